@@ -1,0 +1,38 @@
+# Zarnok: `make play` to build and start the game, `make test` to build and run every test.
+# Both install any missing Debian packages first and rebuild only what changed.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+RUN_DIR    ?= run
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all deps build play test unit-test sanitize-test fuzz-test bench sheet clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	@./scripts/play.sh $(BUILD) $(RUN_DIR)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure
+	@cmake -S . -B $(ASAN_BUILD) -DZARNOK_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -L sanitize
+
+bench: build
+	@if [ -x $(BUILD)/tests/bench/zarnok_bench ]; then $(BUILD)/tests/bench/zarnok_bench; else echo "no benchmarks built"; fi
+
+sheet: build
+	@cmake --build $(BUILD) --target sheet
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

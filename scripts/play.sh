@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Starts the game from a directory of its own, where it finds ZRNKDAT2.DAT and writes
+# DEBUG.TXT, TOPTEN2.DAT and shot.raw.
+set -eu
+build=${1:-build}
+run=${2:-run}
+mkdir -p "$run"
+cp -f "$build/ZRNKDAT2.DAT" "$run/ZRNKDAT2.DAT"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "Zarnok needs an X display. Without one, run it as: xvfb-run -a make play" >&2
+  exit 1
+fi
+cd "$run"
+exec "../$build/zarnok"

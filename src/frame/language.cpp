@@ -1,0 +1,4 @@
+#include "frame/language.h"
+
+void runLanguageSelection() {}
+void drawLanguageScreen() {}

@@ -1,0 +1,5 @@
+#include "screens/story.h"
+
+void showStoryAndMission() {}
+void drawStoryScreen() {}
+void drawMissionScreen() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+void showStoryAndMission();
+void drawStoryScreen();
+void drawMissionScreen();
