@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio.h"
 #include "datwriter.h"
 #include "password.h"
 
@@ -86,16 +87,6 @@ void addFonts(const char* base, int scale) {
     objects.push_back(fontObject(objName(base, 2), 32, glyphs(scale, false)));
 }
 
-std::vector<int16_t> tone(int hz, int ms) {
-    std::vector<int16_t> pcm(static_cast<size_t>(22050) * ms / 1000);
-    for (size_t i = 0; i < pcm.size(); i++) {
-        int phase = static_cast<int>((i * hz * 2 / 22050) % 2);
-        int env = static_cast<int>(8000 * (pcm.size() - i) / pcm.size());
-        pcm[i] = static_cast<int16_t>(phase ? env : -env);
-    }
-    return pcm;
-}
-
 std::vector<uint8_t> palette() {
     std::vector<uint8_t> rgb(256 * 3, 0);
     for (int i = 1; i < 256; i++) {
@@ -165,11 +156,13 @@ int main(int argc, char** argv) {
     addPicture("MENU_BACKGROUND", Picture(640, 480, 2));                    // 221
     addPicture("SCREEN_BACKGROUND", Picture(640, 480, 3));                  // 222
     for (int i = 0; i < 11; i++) addPicture(objName("BROKEN_SEGMENT", i), Picture(40, i == 10 ? 10 : 40, 106)); // 223..233
-    objects.push_back(rawObject("MUSIC", DAT_ID('I', 'T', ' ', ' '), {}));  // 234
-    const int effectHz[7] = {120, 300, 900, 200, 400, 700, 250};
+    objects.push_back(rawObject("MUSIC", DAT_ID('I', 'T', ' ', ' '), buildMusicModule())); // 234
     const char* effectNames[7] = {"SND_BIG_EXPLOSION", "SND_DEMOLITION", "SND_FIRE", "SND_MEDIUM_EXPLOSION",
                                   "SND_WAVE_START", "SND_HIT", "SND_SMALL_EXPLOSION"};
-    for (int i = 0; i < 7; i++) objects.push_back(sampleObject(effectNames[i], 22050, tone(effectHz[i], 200))); // 235..241
+    for (int i = 0; i < 7; i++) {
+        Effect e = synthEffect(235 + i);
+        objects.push_back(sampleObject(effectNames[i], e.freq, e.pcm)); // 235..241
+    }
 
     if (objects.size() != 242) {
         std::fprintf(stderr, "internal error: %zu objects\n", objects.size());

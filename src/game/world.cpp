@@ -50,10 +50,6 @@ void Animation::start(int, int, int, int, int) {}
 int Animation::step() { return frame; }
 void Shot::start(int, int, float, float, int, int, int) {}
 void Shot::setHeading(float) {}
-void Shot::update() {}
-void Enemy::start(int, int, float, int, int) {}
-void Enemy::update() {}
-void Enemy::takeHit() {}
 int randomBelow(int) { return 0; }
 void seedRandom(unsigned) {}
 void spawnAnim(int, int, int, int, int, int) {}

@@ -1,22 +1,16 @@
-// Stand-ins for the gameplay steps that have not landed yet; each lands in its own file.
-#include "game/cannons.h"
+// Stand-ins for saucers, shot flight, collisions, waves and scoring until they land in their own files.
 #include "game/collisions.h"
-#include "game/loop.h"
-#include "game/newgame.h"
 #include "game/scoring.h"
-#include "game/sound.h"
 #include "game/waves.h"
+#include "game/world.h"
 
 bool tunnelChanged = false;
 bool buildingsChanged = false;
 
-void newGame() {}
-void runGame() {}
-void onLogicTimer() {}
-void logicTick() {}
-void updateAiming() {}
-void fireCannon(int) {}
-void coolCannons() {}
+void Shot::update() {}
+void Enemy::start(int, int, float, int, int) {}
+void Enemy::update() {}
+void Enemy::takeHit() {}
 bool spritesOverlap(BITMAP*, BITMAP*, int, int) { return false; }
 void hitTestShellSaucer(int, int) {}
 void hitTestShellBomb(int, int) {}
@@ -27,4 +21,3 @@ void startNextWave() {}
 void addScore(int) {}
 void subtractScore(int) {}
 void updateAccuracy() {}
-void playSound(int, int, int, int, int) {}
