@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 
+struct BITMAP;
+
 // Single precision with pi written as 3.14159, as the game has always computed it.
 inline constexpr float DEG_TO_RAD = 3.14159f / 180.0f;
 inline constexpr float RAD_TO_DEG = 180.0f / 3.14159f;
@@ -51,6 +53,9 @@ struct Animation {
 
     void start(int firstFrame, int frameCount, int mode, int delay, int slot);
     int step();
+    // Drawing bookkeeping, implemented by the renderer.
+    void drawSprite(BITMAP* target, int x, int y);
+    void eraseSprite(BITMAP* source, BITMAP* target);
 };
 
 struct Shot {
@@ -69,6 +74,8 @@ struct Shot {
     void start(int x, int y, float angle, float speed, int type, int kind, int slot);
     void setHeading(float angle);
     void update();
+    void drawSprite(BITMAP* target);
+    void eraseSprite(BITMAP* source, BITMAP* target);
 };
 
 struct Enemy {
@@ -90,6 +97,8 @@ struct Enemy {
     void start(int x, int y, float angle, int size, int slot);
     void update();
     void takeHit();
+    void drawSprite(BITMAP* target);
+    void eraseSprite(BITMAP* source, BITMAP* target);
 };
 
 struct Star {
