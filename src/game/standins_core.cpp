@@ -1,9 +1,7 @@
 // Stand-ins for the game loop, new game and cannons until they land in their own files.
 #include "game/cannons.h"
 #include "game/loop.h"
-#include "game/newgame.h"
 
-void newGame() {}
 void runGame() {}
 void onLogicTimer() {}
 void logicTick() {}

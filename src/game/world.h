@@ -173,5 +173,8 @@ void spawnAnim(int x, int y, int firstFrame, int frameCount, int mode, int delay
 int spawnShot(int x, int y, float angle, float speed, int type, int kind);
 void releaseShot(int slot);
 void releaseEnemy(int slot);
+// Speed k x 0.1 and palette colour of a star of speed step k (1..20).
+float starSpeed(int k);
+int starColour(int k);
 void initStars();
 void driftStars();
