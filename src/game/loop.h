@@ -3,7 +3,19 @@
 constexpr int LOGIC_TICKS_PER_SECOND = 25;
 constexpr int END_COUNTDOWN_TICKS = 75;
 
+// Plays one game: new world, the 25 Hz logic clock, a frame on every pass, and a return 75 ticks
+// after the game was lost, abandoned or won.
 void runGame();
+// The logic clock's callback: one more tick owed unless the display is switched away.
 void onLogicTimer();
-// One logic tick, exactly as the game loop runs it (tests and benchmarks call it directly).
+// One logic tick, exactly as the game loop runs it. It takes one owed tick off logicTicks, so
+// call it only while logicTicks > 0 (the headless seam in game/simulation.h does that).
 void logicTick();
+
+// Installs onLogicTimer at 25 ticks per second; negative when the library refuses. A headless
+// run replaces it, because install_int_ex crashes without a system driver.
+extern int (*installLogicTimer)();
+// Draws one frame of the game loop; renderFrame unless a headless run replaces it.
+extern void (*drawGameFrame)();
+// The clock could not be installed in this program run; every game then ends at once.
+extern bool logicTimerFailed;

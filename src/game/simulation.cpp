@@ -1,0 +1,114 @@
+#include "game/simulation.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+
+#include "game/loop.h"
+#include "game/newgame.h"
+#include "game/world.h"
+
+namespace {
+
+constexpr int MOUSE_MIN_X = 25;
+constexpr int MOUSE_MAX_X = 614;
+constexpr int MOUSE_MIN_Y = 0;
+constexpr int MOUSE_MAX_Y = 295;
+
+int clampTo(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+void applyInput(const SimInput& in) {
+    mouse_x = clampTo(in.mouseX, MOUSE_MIN_X, MOUSE_MAX_X);
+    mouse_y = clampTo(in.mouseY, MOUSE_MIN_Y, MOUSE_MAX_Y);
+    mouse_b = in.buttons & 3;
+    key[KEY_ESC] = in.escape ? 1 : 0;
+    key[KEY_F12] = in.f12 ? 1 : 0;
+}
+
+char fault[128];
+
+// One pool against its free stack, from snapshots of the records' active flags and slot numbers.
+template <std::size_t N>
+const char* checkPool(const char* name, const FreeStack& stack, const bool (&active)[N],
+                      const int (&slots)[N]) {
+    int onStack[N] = {};
+    for (int i = 0; i <= stack.top; ++i) {
+        const int s = stack.entries[i];
+        if (s < 0 || s >= static_cast<int>(N)) {
+            std::snprintf(fault, sizeof fault, "%s stack holds slot %d", name, s);
+            return fault;
+        }
+        ++onStack[s];
+    }
+    for (int s = 0; s < static_cast<int>(N); ++s) {
+        if (onStack[s] > 1) {
+            std::snprintf(fault, sizeof fault, "%s slot %d is on its stack %d times", name, s,
+                          onStack[s]);
+            return fault;
+        }
+        if (active[s] == (onStack[s] == 1)) {
+            std::snprintf(fault, sizeof fault, "%s slot %d is %s", name, s,
+                          active[s] ? "active and on its stack" : "neither active nor free");
+            return fault;
+        }
+        if (active[s] && slots[s] != s) {
+            std::snprintf(fault, sizeof fault, "%s slot %d calls itself %d", name, s, slots[s]);
+            return fault;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void simStartGame(int newDifficulty, unsigned seed) {
+    seedRandom(seed);
+    difficulty = newDifficulty;
+    newGame();
+    initStars();
+    applyInput(SimInput{});
+}
+
+void simTick(const SimInput& input, int owed) {
+    applyInput(input);
+    logicTicks = owed;
+    while (logicTicks > 0)
+        logicTick();
+}
+
+bool simGameEnded() {
+    return endCountdown <= 0;
+}
+
+const char* checkPoolInvariants() {
+    {
+        bool a[ANIM_POOL_SIZE];
+        int s[ANIM_POOL_SIZE];
+        for (int i = 0; i < ANIM_POOL_SIZE; ++i) {
+            a[i] = anims[i].active;
+            s[i] = anims[i].slot;
+        }
+        if (const char* f = checkPool("animation", animStack, a, s)) return f;
+    }
+    {
+        bool a[SHOT_POOL_SIZE];
+        int s[SHOT_POOL_SIZE];
+        for (int i = 0; i < SHOT_POOL_SIZE; ++i) {
+            a[i] = shots[i].active;
+            s[i] = shots[i].slot;
+        }
+        if (const char* f = checkPool("shot", shotStack, a, s)) return f;
+    }
+    {
+        bool a[ENEMY_POOL_SIZE];
+        int s[ENEMY_POOL_SIZE];
+        for (int i = 0; i < ENEMY_POOL_SIZE; ++i) {
+            a[i] = enemies[i].active;
+            s[i] = enemies[i].slot;
+        }
+        if (const char* f = checkPool("saucer", enmyStack, a, s)) return f;
+    }
+    return nullptr;
+}
