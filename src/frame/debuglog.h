@@ -20,3 +20,5 @@ void selectStartupMessages(int language);
 
 // Formats into messageBuffer (truncating, never overflowing) and logs it.
 void debugLogf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Logs one row of the active StartupMessages table.
+void logStartupMessage(int row);

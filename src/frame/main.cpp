@@ -1,9 +1,27 @@
 #include <allegro.h>
 
+#include "frame/debuglog.h"
+#include "frame/language.h"
+#include "frame/objects.h"
 #include "frame/startup.h"
+#include "game/world.h"
+#include "screens/menu.h"
+#include "screens/switching.h"
 
 int main() {
-    startup();
+    debugLogEnabled = true;
+    if (startup() == 0) {
+        takeFontsFromDatafile();
+        difficulty = 1;
+        // X11 accepts only background mode; the game then keeps polling while switched away.
+        set_display_switch_mode(SWITCH_PAUSE);
+        set_display_switch_callback(SWITCH_IN, onSwitchIn);
+        set_display_switch_callback(SWITCH_OUT, onSwitchOut);
+        set_mouse_sprite(FRAME_BITMAP(OBJ_POINTER));
+        set_mouse_sprite_focus(20, 20);
+        runLanguageSelection();
+        runMainMenu();
+    }
     shutdown();
     return 0;
 }

@@ -1,5 +1,12 @@
 #include "frame/startup.h"
+
+#include <aldumb.h>
+
+#include "frame/datacheck.h"
+#include "frame/debuglog.h"
 #include "frame/objects.h"
+#include "music/music.h"
+#include "password.h"
 
 int startupStage = 0;
 bool soundInstalled = false;
@@ -10,12 +17,164 @@ FONT *fontLarge, *fontLargeBack, *fontLargeFront;
 FONT *fontMedium, *fontMediumBack, *fontMediumFront;
 FONT *fontSmall, *fontSmallBack, *fontSmallFront;
 
-// Stand-in: start-up and shutdown land with the program frame.
-int startup() { return 1; }
-int initAllegro() { return 1; }
-int initGraphics(int, int, int) { return -1; }
-int shutdown() { return 0; }
-void exitAllegro() {}
+namespace {
+
+constexpr int SCREEN_W_PX = 640;
+constexpr int SCREEN_H_PX = 480;
+constexpr int COLOUR_DEPTH = 8;
+
+// Creates one cleared 640x480 picture, announced in the log like the backbuffer.
+BITMAP* createScreenBitmap() {
+    logStartupMessage(29);
+    BITMAP* bmp = create_system_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    if (!bmp) {
+        logStartupMessage(28);
+        return nullptr;
+    }
+    clear_bitmap(bmp);
+    logStartupMessage(30);
+    return bmp;
+}
+
+// Loads the datafile under its password and sets its palette. A file without the palette
+// is as unusable as one that cannot be read, so it is refused the same way.
+bool loadGameData() {
+    logStartupMessage(23);
+    gameData = nullptr;
+    // Allegro's loader crashes on a file that ends early: only an intact file is loaded.
+    if (datafileIntact(DATAFILE_NAME, DATAFILE_PASSWORD)) {
+        packfile_password(DATAFILE_PASSWORD);
+        gameData = load_datafile(DATAFILE_NAME);
+        packfile_password(nullptr);
+    }
+    DATAFILE* palette = gameData ? find_datafile_object(gameData, PALETTE_NAME) : nullptr;
+    if (!palette) {
+        if (gameData) unload_datafile(gameData);
+        gameData = nullptr;
+        logStartupMessage(24);
+        return false;
+    }
+    logStartupMessage(25);
+    set_palette(static_cast<RGB*>(palette->dat));
+    RGB black = {0, 0, 0, 0};
+    set_color(0, &black);
+    return true;
+}
+
+} // namespace
+
+int startup() {
+    startupStage = 0;
+    if (initAllegro() != 0) return 1;
+    startupStage = 1;
+    if (initGraphics(SCREEN_W_PX, SCREEN_H_PX, COLOUR_DEPTH) != 0) return 2;
+    startupStage = 2;
+    backbuffer = createScreenBitmap();
+    if (!backbuffer) return 3;
+    startupStage = 3;
+    restoreArea = createScreenBitmap();
+    if (!restoreArea) return 4;
+    startupStage = 4;
+    // The music object must be loaded as a DUH, so DUMB's loader comes first.
+    if (soundInstalled) dumb_register_dat_it(DUMB_DAT_IT);
+    if (!loadGameData()) return 5;
+    startupStage = 5;
+    return 0;
+}
+
+int initAllegro() {
+    if (!startupMessagesSelected) selectStartupMessages(LANG_ENGLISH);
+    openDebugLog();
+    logStartupMessage(1);
+    logStartupMessage(3);
+    if (allegro_init() != 0) {
+        logStartupMessage(4);
+        return 1;
+    }
+    logStartupMessage(5);
+
+    logStartupMessage(9);
+    if (install_timer() != 0) {
+        logStartupMessage(10);
+        return 3;
+    }
+    logStartupMessage(11);
+
+    logStartupMessage(6);
+    if (install_mouse() == -1) {
+        logStartupMessage(7);
+        return 2;
+    }
+    logStartupMessage(8);
+
+    logStartupMessage(12);
+    if (install_keyboard() != 0) {
+        logStartupMessage(13);
+        return 4;
+    }
+    logStartupMessage(14);
+
+    logStartupMessage(18);
+    // Allegro falls back to its silent driver when no device answers; that is no sound card.
+    int result = install_sound(DIGI_AUTODETECT, MIDI_NONE, ".");
+    if (result != 0 || digi_card == DIGI_NONE) {
+        logStartupMessage(19);
+        debugLogf("%s", allegro_error);
+        if (result == 0) remove_sound();
+        soundInstalled = false;
+    } else {
+        logStartupMessage(20);
+        soundInstalled = true;
+    }
+
+    logStartupMessage(2);
+    return 0;
+}
+
+int initGraphics(int width, int height, int colourDepth) {
+    debugLogf("%s (%ix%ix%ibpp)", startupMessages[15], width, height, colourDepth);
+    set_color_depth(colourDepth);
+    if (set_gfx_mode(GFX_AUTODETECT, width, height, width, height) != 0) {
+        logStartupMessage(16);
+        return -1;
+    }
+    logStartupMessage(17);
+    return 0;
+}
+
+int shutdown() {
+    if (startupStage >= 5) {
+        logStartupMessage(26);
+        unload_datafile(gameData);
+        gameData = nullptr;
+        logStartupMessage(27);
+    }
+    if (startupStage >= 4) {
+        logStartupMessage(33);
+        destroy_bitmap(restoreArea);
+        restoreArea = nullptr;
+        logStartupMessage(34);
+    }
+    if (startupStage >= 3) {
+        logStartupMessage(33);
+        destroy_bitmap(backbuffer);
+        backbuffer = nullptr;
+        logStartupMessage(34);
+    }
+    if (startupStage >= 2) set_gfx_mode(GFX_TEXT, 80, 25, 80, 25);
+    if (soundInstalled) {
+        al_stop_duh(musicPlayer); // stopping no player does nothing
+        musicPlayer = nullptr;
+        dumb_exit();
+    }
+    exitAllegro();
+    return 0;
+}
+
+void exitAllegro() {
+    closeDebugLog();
+    allegro_exit();
+}
 
 void takeFontsFromDatafile() {
     fontSmall = static_cast<FONT*>(gameData[OBJ_FONT_SMALL].dat);

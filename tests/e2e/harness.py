@@ -1,0 +1,475 @@
+"""End-to-end harness: runs the real game in an X window under its own Xvfb.
+
+    from harness import Game
+    with Game(build_dir, windowed=True, sound=False, datafile="good") as g:
+        g.wait_for_log("Startup successful.", timeout=20)
+        g.key("Escape")
+        assert g.wait_exit(10) == 0
+
+Every Game owns a private Xvfb (display chosen by Xvfb itself through -displayfd), a
+temporary working directory with the datafile variant asked for, and an allegro.cfg there
+that selects the graphics driver. Leaving the `with` block kills the game and the X server
+and removes the temporary directories (set ZARNOK_E2E_KEEP=1 to keep them for a look).
+"""
+
+import os
+import pwd
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+GAME_W = 640
+GAME_H = 480
+SCREEN_W = 1024
+SCREEN_H = 768
+DATAFILE_NAME = "ZRNKDAT2.DAT"
+LOG_NAME = "DEBUG.TXT"
+LOG_ARROW = " --> "
+# The unprivileged account a read-only run uses: root ignores directory permissions.
+READONLY_USER = "nobody"
+
+
+class HarnessError(RuntimeError):
+    pass
+
+
+class Image:
+    """An RGB picture, row-major, 3 bytes per pixel."""
+
+    def __init__(self, width, height, data):
+        self.width = width
+        self.height = height
+        self.data = bytes(data)
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError("pixel (%d, %d) outside %dx%d" % (x, y, self.width, self.height))
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def colours(self):
+        """The set of distinct (r, g, b) colours in the picture."""
+        d = self.data
+        return {tuple(d[i:i + 3]) for i in range(0, len(d), 3)}
+
+    def count(self, rgb, box=None):
+        """How many pixels of colour rgb lie in box (x1, y1, x2, y2 inclusive) or everywhere."""
+        x1, y1, x2, y2 = box if box else (0, 0, self.width - 1, self.height - 1)
+        n = 0
+        for y in range(y1, y2 + 1):
+            for x in range(x1, x2 + 1):
+                if self.pixel(x, y) == tuple(rgb):
+                    n += 1
+        return n
+
+    def crop(self, x, y, w, h):
+        rows = []
+        for yy in range(y, y + h):
+            i = (yy * self.width + x) * 3
+            rows.append(self.data[i:i + w * 3])
+        return Image(w, h, b"".join(rows))
+
+    def save(self, path):
+        """Writes a PNG (stdlib only)."""
+        raw = b"".join(b"\x00" + self.data[y * self.width * 3:(y + 1) * self.width * 3]
+                       for y in range(self.height))
+
+        def chunk(tag, body):
+            c = struct.pack(">I", len(body)) + tag + body
+            return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n"
+        png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(raw, 6))
+        png += chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+    @staticmethod
+    def from_ppm(blob):
+        # P6 header: magic, width, height, maxval, each separated by whitespace.
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while blob[pos:pos + 1].isspace():
+                pos += 1
+            if blob[pos:pos + 1] == b"#":
+                pos = blob.index(b"\n", pos) + 1
+                continue
+            start = pos
+            while not blob[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(blob[start:pos])
+        pos += 1
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise HarnessError("unexpected picture format %r" % fields[:1])
+        w, h = int(fields[1]), int(fields[2])
+        return Image(w, h, blob[pos:pos + w * h * 3])
+
+
+def _tool(*args, timeout=10, check=True, env=None):
+    r = subprocess.run(list(args), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=timeout, env=env)
+    if check and r.returncode != 0:
+        raise HarnessError("%s failed (%d): %s" % (args[0], r.returncode,
+                                                    r.stderr.decode(errors="replace")))
+    return r.stdout
+
+
+def parse_log_line(line):
+    """Splits one DEBUG.TXT line into (time stamp, entry); the entry follows the arrow."""
+    stamp, sep, entry = line.partition(LOG_ARROW)
+    if not sep:
+        raise HarnessError("log line without arrow: %r" % line)
+    return stamp, entry
+
+
+class Game:
+    def __init__(self, build_dir, windowed=True, sound=False, datafile="good", workdir=None,
+                 readonly=False, start=True, extra_env=None):
+        self.build_dir = os.path.abspath(build_dir)
+        self.windowed = windowed
+        self.sound = sound
+        self.datafile = datafile
+        self.readonly = readonly
+        self.start_game = start
+        self.extra_env = dict(extra_env or {})
+        self._own_workdir = workdir is None
+        self.workdir = workdir
+        self.audio_path = None
+        self.display = None
+        self.xvfb = None
+        self.proc = None
+        self._private = None
+        self._stdout = None
+        self._stderr = None
+        self.offset = (0, 0) if windowed else ((SCREEN_W - GAME_W) // 2, (SCREEN_H - GAME_H) // 2)
+
+    # ----- set-up and tear-down -----
+
+    def __enter__(self):
+        try:
+            self._private = tempfile.mkdtemp(prefix="zarnok-e2e-")
+            # A read-only run is another user: it must read the sound set-up kept here.
+            os.chmod(self._private, 0o755)
+            if self._own_workdir:
+                self.workdir = tempfile.mkdtemp(prefix="zarnok-run-")
+            self._prepare_workdir()
+            self._start_xvfb()
+            if self.start_game:
+                self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        if self.proc is not None:
+            self._kill_group(self.proc)
+            self.proc = None
+        if self.xvfb is not None:
+            self._kill_group(self.xvfb)
+            self.xvfb = None
+        for f in (self._stdout, self._stderr):
+            if f is not None:
+                f.close()
+        self._stdout = self._stderr = None
+        if os.environ.get("ZARNOK_E2E_KEEP"):
+            print("harness: kept %s and %s" % (self.workdir, self._private), file=sys.stderr)
+            return
+        if self._private:
+            shutil.rmtree(self._private, ignore_errors=True)
+            self._private = None
+        if self._own_workdir and self.workdir:
+            self._make_writable(self.workdir)
+            shutil.rmtree(self.workdir, ignore_errors=True)
+
+    @staticmethod
+    def _kill_group(proc):
+        if proc.poll() is None:
+            try:
+                os.killpg(proc.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                proc.wait(3)
+            except subprocess.TimeoutExpired:
+                try:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                proc.wait(3)
+        else:
+            # The leader is gone; make sure nothing it started lingers in its group.
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+
+    @staticmethod
+    def _make_writable(path):
+        try:
+            os.chmod(path, 0o755)
+        except OSError:
+            pass
+
+    def _prepare_workdir(self):
+        good = os.path.join(self.build_dir, DATAFILE_NAME)
+        target = os.path.join(self.workdir, DATAFILE_NAME)
+        if self.datafile == "good":
+            shutil.copyfile(good, target)
+        elif self.datafile == "wrongpass":
+            shutil.copyfile(os.path.join(self.build_dir, "tests", "e2e", "ZRNKDAT2_WRONGPASS.DAT"),
+                            target)
+        elif self.datafile == "truncated":
+            with open(good, "rb") as f:
+                blob = f.read()
+            with open(target, "wb") as f:
+                f.write(blob[:len(blob) // 2])
+        elif self.datafile == "missing":
+            if os.path.exists(target):
+                os.remove(target)
+        else:
+            raise HarnessError("unknown datafile variant %r" % self.datafile)
+
+        # Allegro reads allegro.cfg from the working directory: the windowed X11 driver keeps
+        # the picture at the top left of the screen and the keyboard ungrabbed.
+        cfg = os.path.join(self.workdir, "allegro.cfg")
+        if self.windowed:
+            with open(cfg, "w") as f:
+                f.write("[graphics]\ngfx_card = XWIN\n")
+        elif os.path.exists(cfg):
+            os.remove(cfg)
+
+        if self.readonly:
+            for name in os.listdir(self.workdir):
+                os.chmod(os.path.join(self.workdir, name), 0o644)
+            os.chmod(self.workdir, 0o555)
+
+    def _alsa_config(self):
+        path = os.path.join(self._private, "asound.conf")
+        if self.sound == "file":
+            self.audio_path = os.path.join(self._private, "audio.raw")
+            text = ('pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n'
+                    % self.audio_path)
+            # The game may run as another user; it must be able to write the capture.
+            open(self.audio_path, "wb").close()
+            os.chmod(self.audio_path, 0o666)
+        elif not self.sound:
+            # A default device that does not exist: ALSA fails and Allegro keeps no sound.
+            text = "pcm.!default { type hw; card 63 }\nctl.!default { type hw; card 63 }\n"
+        else:
+            return None
+        with open(path, "w") as f:
+            f.write(text)
+        return "/usr/share/alsa/alsa.conf:" + path
+
+    def _start_xvfb(self):
+        rfd, wfd = os.pipe()
+        try:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
+                 "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp", "-noreset"],
+                pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True)
+            os.close(wfd)
+            wfd = -1
+            text = b""
+            deadline = time.time() + 20
+            while not text.endswith(b"\n"):
+                left = deadline - time.time()
+                if left <= 0 or self.xvfb.poll() is not None:
+                    raise HarnessError("Xvfb did not report a display")
+                ready, _, _ = select.select([rfd], [], [], left)
+                if ready:
+                    part = os.read(rfd, 64)
+                    if not part:
+                        break
+                    text += part
+            self.display = ":" + text.decode().strip()
+        finally:
+            os.close(rfd)
+            if wfd >= 0:
+                os.close(wfd)
+        if not self.display[1:].isdigit():
+            raise HarnessError("Xvfb gave no display number")
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        for k in ("XAUTHORITY", "ALLEGRO"):
+            env.pop(k, None)
+        alsa = self._alsa_config()
+        if alsa:
+            env["ALSA_CONFIG_PATH"] = alsa
+        env.update(self.extra_env)
+        return env
+
+    def start(self):
+        binary = os.path.join(self.build_dir, "zarnok")
+        cmd = [binary]
+        if self.readonly and os.geteuid() == 0:
+            user = pwd.getpwnam(READONLY_USER)
+            cmd = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid,
+                   "--clear-groups", "--"] + cmd
+        self._stdout = open(os.path.join(self._private, "stdout.txt"), "wb")
+        self._stderr = open(os.path.join(self._private, "stderr.txt"), "wb")
+        self.proc = subprocess.Popen(cmd, cwd=self.workdir, env=self.env(), stdin=subprocess.DEVNULL,
+                                     stdout=self._stdout, stderr=self._stderr,
+                                     start_new_session=True)
+        return self.proc
+
+    # ----- the game's files -----
+
+    def path(self, name):
+        return os.path.join(self.workdir, name)
+
+    def log_text(self):
+        try:
+            with open(self.path(LOG_NAME), "r", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def log_raw_lines(self):
+        return self.log_text().splitlines()
+
+    def log_lines(self):
+        """The entries of DEBUG.TXT (the text after the arrow), one per line."""
+        return [parse_log_line(line)[1] for line in self.log_raw_lines()]
+
+    def wait_for_log(self, text, timeout=20):
+        """Waits until some entry contains text; returns that entry."""
+        deadline = time.time() + timeout
+        while True:
+            for entry in self.log_lines():
+                if text in entry:
+                    return entry
+            if time.time() > deadline:
+                raise HarnessError("no log entry with %r after %ss; log:\n%s%s"
+                                   % (text, timeout, self.log_text(), self._exit_note()))
+            time.sleep(0.05)
+
+    def wait_for_file(self, name, timeout=20):
+        deadline = time.time() + timeout
+        while not os.path.exists(self.path(name)):
+            if time.time() > deadline:
+                raise HarnessError("%s did not appear within %ss" % (name, timeout))
+            time.sleep(0.05)
+        return self.path(name)
+
+    def stderr_text(self):
+        if not self._private:
+            return ""
+        try:
+            with open(os.path.join(self._private, "stderr.txt"), "r", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def _exit_note(self):
+        if self.proc is not None and self.proc.poll() is not None:
+            return "\n(game exited with %d)" % self.proc.returncode
+        return ""
+
+    # ----- process -----
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def wait_exit(self, timeout=20):
+        """Waits for the game to end and returns its exit status (negative: killed by signal)."""
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise HarnessError("game still running after %ss" % timeout)
+
+    def quit(self, timeout=30):
+        """Leaves the game the way a player does: picks English on the language screen (2),
+        then Escape in the main menu. Keys are repeated until the game has exited, so this
+        works whichever screen is up. Returns the exit status."""
+        deadline = time.time() + timeout
+        while self.running():
+            if time.time() > deadline:
+                raise HarnessError("game did not quit within %ss" % timeout)
+            try:
+                self.key("2")
+                if self.running():
+                    self.key("Escape")
+            except (HarnessError, subprocess.TimeoutExpired):
+                pass  # the window went away between two keys
+            try:
+                self.proc.wait(0.3)
+            except subprocess.TimeoutExpired:
+                pass
+        return self.proc.returncode
+
+    # ----- X input and output -----
+
+    def _x(self, *args, timeout=10):
+        return _tool(*args, timeout=timeout, env=dict(os.environ, DISPLAY=self.display))
+
+    def window(self, timeout=20):
+        """The X window id of the game's picture (waits until it is mapped)."""
+        deadline = time.time() + timeout
+        while True:
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 env=dict(os.environ, DISPLAY=self.display), timeout=10).stdout
+            ids = out.split()
+            if ids:
+                return ids[-1].decode()
+            if time.time() > deadline:
+                raise HarnessError("no game window within %ss%s" % (timeout, self._exit_note()))
+            time.sleep(0.1)
+
+    def wait_window(self, timeout=20):
+        """Waits for the game window and gives it the keyboard focus."""
+        w = self.window(timeout)
+        self._x("xdotool", "windowfocus", "--sync", w)
+        return w
+
+    def key(self, *keys):
+        """Presses keys by X keysym name ("Escape", "F12", "2", "BackSpace", "Return")."""
+        self._x("xdotool", "key", "--delay", "100", *keys, timeout=10 + len(keys))
+
+    def type(self, text):
+        self._x("xdotool", "type", "--delay", "100", text, timeout=10 + len(text))
+
+    def move(self, x, y):
+        ox, oy = self.offset
+        self._x("xdotool", "mousemove", "--sync", str(x + ox), str(y + oy))
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self._x("xdotool", "mousedown", str(button), "sleep", "0.1", "mouseup", str(button))
+
+    def capture(self):
+        """The 640x480 game picture as an Image."""
+        ox, oy = self.offset
+        blob = self._x("import", "-window", "root", "-crop",
+                       "%dx%d+%d+%d" % (GAME_W, GAME_H, ox, oy), "+repage", "-depth", "8",
+                       "ppm:-", timeout=30)
+        return Image.from_ppm(blob)
+
+    def capture_screen(self):
+        """The whole X screen as an Image."""
+        blob = self._x("import", "-window", "root", "-depth", "8", "ppm:-", timeout=30)
+        return Image.from_ppm(blob)
+
+
+def build_dir_from_argv():
+    if len(sys.argv) < 2:
+        print("usage: %s BUILD_DIR" % sys.argv[0], file=sys.stderr)
+        sys.exit(2)
+    return sys.argv[1]

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "frame/debuglog.h"
+
+namespace {
+
+// Runs each test in a fresh directory of its own, since the log is always "DEBUG.TXT" in the
+// current directory, and puts the log's globals back afterwards.
+class DebugLogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        char tmpl[] = "/tmp/zarnok-log-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        savedEnabled = debugLogEnabled;
+        savedOpen = debugLogOpen;
+        debugLogEnabled = true;
+        debugLogOpen = false;
+        selectStartupMessages(LANG_ENGLISH);
+    }
+    void TearDown() override {
+        debugLogEnabled = savedEnabled;
+        debugLogOpen = savedOpen;
+        ASSERT_EQ(chdir(oldDir), 0);
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    static std::vector<std::string> lines() {
+        std::ifstream in("DEBUG.TXT");
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);)
+            out.push_back(l);
+        return out;
+    }
+    static std::string entryOf(const std::string& line) {
+        auto at = line.find(" --> ");
+        return at == std::string::npos ? "<no arrow>" : line.substr(at + 5);
+    }
+    char oldDir[PATH_MAX];
+    std::string dir;
+    bool savedEnabled = false, savedOpen = false;
+};
+
+const std::regex kLine(
+    R"(^(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123]\d \d\d:\d\d:\d\d \d{4} --> (.*)$)");
+
+TEST_F(DebugLogTest, SessionLinesCarryTimeStampArrowAndEntry) {
+    ASSERT_EQ(openDebugLog(), 0);
+    EXPECT_TRUE(debugLogOpen);
+    debugLogf("Score %s.", "load");
+    debugLog("plain entry");
+    closeDebugLog();
+    auto l = lines();
+    ASSERT_EQ(l.size(), 4u);
+    std::vector<std::string> expected = {"DEBUG.TXT successfully created.", "Score load.",
+                                         "plain entry", "DEBUG SESSION closed."};
+    for (size_t i = 0; i < l.size(); i++) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l[i], m, kLine)) << l[i];
+        EXPECT_EQ(m[3].str(), expected[i]);
+    }
+}
+
+TEST_F(DebugLogTest, NewSessionReplacesTheOldFile) {
+    {
+        std::ofstream old("DEBUG.TXT");
+        for (int i = 0; i < 20; i++)
+            old << "Mon Jan  1 00:00:00 2001 --> stale\n";
+    }
+    ASSERT_EQ(openDebugLog(), 0);
+    auto l = lines();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(entryOf(l[0]), "DEBUG.TXT successfully created.");
+}
+
+TEST_F(DebugLogTest, LongEntriesAreCutAt255Characters) {
+    ASSERT_EQ(openDebugLog(), 0);
+    std::string longText(1000, 'x');
+    longText += "END";
+    debugLogf("%s", longText.c_str());
+    EXPECT_EQ(std::string(messageBuffer), std::string(255, 'x'));
+    auto l = lines();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(entryOf(l[1]), std::string(255, 'x'));
+}
+
+TEST_F(DebugLogTest, SwitchedOffLogWritesNothing) {
+    debugLogEnabled = false;
+    EXPECT_EQ(openDebugLog(), 1);
+    debugLog("ignored");
+    closeDebugLog();
+    struct stat st;
+    EXPECT_NE(stat("DEBUG.TXT", &st), 0);
+}
+
+TEST_F(DebugLogTest, UncreatableFileKeepsTheLogSilent) {
+    // A directory in the file's place cannot be opened for writing, even by root.
+    ASSERT_EQ(mkdir("DEBUG.TXT", 0755), 0);
+    EXPECT_EQ(openDebugLog(), 1);
+    EXPECT_FALSE(debugLogOpen);
+    ASSERT_EQ(rmdir("DEBUG.TXT"), 0);
+    debugLog("must be dropped");
+    closeDebugLog();
+    struct stat st;
+    EXPECT_NE(stat("DEBUG.TXT", &st), 0);
+}
+
+TEST_F(DebugLogTest, EntryIsDroppedWhenTheFileCannotBeReopened) {
+    ASSERT_EQ(openDebugLog(), 0);
+    ASSERT_EQ(rename("DEBUG.TXT", "first.txt"), 0);
+    ASSERT_EQ(mkdir("DEBUG.TXT", 0755), 0);
+    debugLog("lost");
+    ASSERT_EQ(rmdir("DEBUG.TXT"), 0);
+    debugLog("kept");
+    auto l = lines();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(entryOf(l[0]), "kept");
+}
+
+TEST(StartupMessages, SelectionCopiesTheChosenLanguage) {
+    selectStartupMessages(LANG_GERMAN);
+    EXPECT_TRUE(startupMessagesSelected);
+    EXPECT_STREQ(startupMessages[22], "DEBUG SESSION beendet.");
+    EXPECT_STREQ(startupMessages[33], "Speicher wird freigeraeumt...");
+    for (int bad : {-1, 2, 99}) {
+        selectStartupMessages(bad);
+        EXPECT_STREQ(startupMessages[22], "DEBUG SESSION beendet.") << bad;
+    }
+    selectStartupMessages(LANG_ENGLISH);
+    EXPECT_STREQ(startupMessages[22], "DEBUG SESSION closed.");
+}
+
+TEST(StartupMessages, TablesHoldEveryRow) {
+    struct Row {
+        int row;
+        const char* german;
+        const char* english;
+    };
+    const Row samples[] = {
+        {0, "...weiter mit Leertaste...", "...proceed with spacebar..."},
+        {13, "Fehler: Tastatur-Handler konnte nicht initialisiert werden!",
+         "Error: Keyboard-handler failed!"},
+        {18, "Soundkarte wird initialisiert...", "Initializing soundcard..."},
+        {21, "DEBUG.TXT wurde erfolgreich erstellt.", "DEBUG.TXT successfully created."},
+        {24, "Fehler: Ein Datenfile konnte nicht geladen werden!",
+         "Error: One of the datafiles cannot be loaded!"},
+        {32, "Wiederherstellbereich steht.", "Restore area ready."},
+        {34, "Speicher ist frei.", "Memory is free."},
+    };
+    for (const Row& r : samples) {
+        EXPECT_STREQ(startupMessagesGerman[r.row], r.german);
+        EXPECT_STREQ(startupMessagesEnglish[r.row], r.english);
+    }
+    for (int row = 0; row < STARTUP_MESSAGE_ROWS; row++) {
+        ASSERT_NE(startupMessagesGerman[row], nullptr) << row;
+        ASSERT_NE(startupMessagesEnglish[row], nullptr) << row;
+        EXPECT_NE(std::string(startupMessagesGerman[row]), "") << row;
+        EXPECT_NE(std::string(startupMessagesEnglish[row]), "") << row;
+    }
+}
+
+} // namespace
