@@ -4,11 +4,12 @@
 set -eu
 build=${1:-build}
 run=${2:-run}
-mkdir -p "$run"
-cp -f "$build/ZRNKDAT2.DAT" "$run/ZRNKDAT2.DAT"
 if [ -z "${DISPLAY:-}" ]; then
   echo "Zarnok needs an X display. Without one, run it as: xvfb-run -a make play" >&2
   exit 1
 fi
+game="$(cd "$build" && pwd)/zarnok"
+mkdir -p "$run"
+cp -f "$build/ZRNKDAT2.DAT" "$run/ZRNKDAT2.DAT"
 cd "$run"
-exec "../$build/zarnok"
+exec "$game"

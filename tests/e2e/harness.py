@@ -242,8 +242,9 @@ class Game:
         else:
             raise HarnessError("unknown datafile variant %r" % self.datafile)
 
-        # Allegro reads allegro.cfg from the working directory: the windowed X11 driver keeps
-        # the picture at the top left of the screen and the keyboard ungrabbed.
+        # Allegro looks for allegro.cfg beside the program or in the directory named by the
+        # ALLEGRO variable, which env() points here. The windowed X11 driver keeps the picture
+        # at the top left of the screen and the keyboard ungrabbed.
         cfg = os.path.join(self.workdir, "allegro.cfg")
         if self.windowed:
             with open(cfg, "w") as f:
@@ -307,8 +308,8 @@ class Game:
     def env(self):
         env = dict(os.environ)
         env["DISPLAY"] = self.display
-        for k in ("XAUTHORITY", "ALLEGRO"):
-            env.pop(k, None)
+        env.pop("XAUTHORITY", None)
+        env["ALLEGRO"] = self.workdir
         alsa = self._alsa_config()
         if alsa:
             env["ALSA_CONFIG_PATH"] = alsa
@@ -420,13 +421,17 @@ class Game:
         return _tool(*args, timeout=timeout, env=dict(os.environ, DISPLAY=self.display))
 
     def window(self, timeout=20):
-        """The X window id of the game's picture (waits until it is mapped)."""
+        """The X window id of the game's top-level window (waits until it is mapped)."""
+        env = dict(os.environ, DISPLAY=self.display)
+        info = _tool("xwininfo", "-root", env=env).decode()
+        root = int(info.split("Window id:")[1].split()[0], 16)
         deadline = time.time() + timeout
         while True:
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                 env=dict(os.environ, DISPLAY=self.display), timeout=10).stdout
-            ids = out.split()
+            # The fullscreen driver's window has no name, so match every visible top level.
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--maxdepth", "1",
+                                  "--name", ""], stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, env=env, timeout=10).stdout
+            ids = [i for i in out.split() if int(i) != root]
             if ids:
                 return ids[-1].decode()
             if time.time() > deadline:

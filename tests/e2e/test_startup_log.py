@@ -5,6 +5,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import shutil
 
 from harness import Game, build_dir_from_argv, parse_log_line, READONLY_USER
@@ -66,6 +67,12 @@ with Game(build, readonly=True, start=False) as g:
         r = subprocess.run(["touch", probe], stderr=subprocess.DEVNULL)
     check(r.returncode != 0 and not os.path.exists(probe), "read-only directory is writable")
     g.start()
+    # Without a log the only sign of a complete start-up is the first screen's picture.
+    g.wait_window(timeout=30)
+    deadline = time.time() + 20
+    while len(g.capture().colours()) < 3 and time.time() < deadline:
+        time.sleep(0.2)
+    check(len(g.capture().colours()) >= 3, "read-only run shows no picture")
     status = g.quit(timeout=60)
     check(status == 0, "read-only run exit status %r" % status)
     check(not os.path.exists(g.path("DEBUG.TXT")), "DEBUG.TXT written to a read-only directory")
