@@ -12,3 +12,6 @@ void runMainMenu();
 void drawMainMenu();
 void drawMenuItems();
 void updateMenuHover();
+
+// The item under mouse y: 1..7, or -1 above the first item.
+int menuItemAt(int y);
