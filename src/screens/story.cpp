@@ -68,4 +68,6 @@ void showStoryAndMission() {
     currentScreen = SCREEN_INSTRUCTIONS;
     drawMissionScreen();
     waitForClick();
+    // Keys do not end the pages; typed there, they must not act on the menu afterwards.
+    clear_keybuf();
 }

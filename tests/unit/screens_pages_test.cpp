@@ -43,6 +43,7 @@ TEST(StoryPages, EachPageWaitsForAFullLeftClick) {
     showStoryAndMission();
     EXPECT_EQ(p.next, p.steps.size());
     EXPECT_FALSE(p.overran);
+    EXPECT_EQ(testsupport::pendingKeys(), 0) << "a key typed on a page reached the menu";
     ASSERT_EQ(screensSeen.size(), 2u);
     EXPECT_EQ(screensSeen[0], SCREEN_STORY);
     EXPECT_EQ(screensSeen[1], SCREEN_INSTRUCTIONS);
