@@ -26,7 +26,10 @@ void drawLanguageScreen() {
     draw_sprite(backbuffer, FRAME_BITMAP(OBJ_FLAG_ENGLISH), 280, 310);
     languageText("1", 185);
     languageText("2", 325);
+    // A repaint after a display switch comes while the pointer is shown.
+    scare_mouse();
     blit(backbuffer, screen, 0, 0, 0, 0, 640, 480);
+    unscare_mouse();
 }
 
 void runLanguageSelection() {
