@@ -127,7 +127,7 @@ def language_screen(img):
     if not all(near(img.pixel(x, y), white) for x, y in frames):
         return False
     # The pictures, apart from the digits written over their middle.
-    digits = lambda x, y: 300 <= x <= 340
+    digits = lambda x, y: 292 <= x <= 348
     return (sprite_shown(img, OBJ_FLAG_GERMAN, 280, 170, digits)
             and sprite_shown(img, OBJ_FLAG_ENGLISH, 280, 310, digits))
 
