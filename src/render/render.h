@@ -1,6 +1,19 @@
 #pragma once
+#include <allegro.h>
 
 // Set by the new-game set-up and the display switch: the next frame rebuilds restoreArea whole.
 extern bool fullRedrawRequested;
+// True while a frame restores last frame's dirty rectangles; false in a frame that copied the
+// whole static layer into backbuffer instead.
+extern bool erasePass;
 
+// Composes one frame of the running game in backbuffer and copies it to the screen.
 void renderFrame();
+
+// The city as it stands, drawn into the static layer.
+void drawBuilding(BITMAP* target, int building);
+void drawTunnelDamage(BITMAP* target);
+
+// The drifting star dots: plotted every frame, restored pixel by pixel.
+void drawStars(BITMAP* target);
+void eraseStars(BITMAP* target, BITMAP* source);

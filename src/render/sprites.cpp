@@ -1,0 +1,74 @@
+// Drawing and erasing of the moving pictures. Each record remembers where and which frame it
+// was drawn so that the next frame can copy exactly that rectangle back from the static layer.
+#include <allegro.h>
+
+#include "frame/objects.h"
+#include "frame/startup.h"
+#include "game/world.h"
+#include "screens/menu.h"
+
+namespace {
+
+// The position is the centre of the picture; the halves are integer divisions.
+void drawCentred(BITMAP* target, int frame, int x, int y, int slot) {
+    BITMAP* pic = FRAME_BITMAP(frame);
+    draw_sprite(target, pic, x - pic->w / 2, y - pic->h / 2);
+    if (debugMode) textprintf_ex(target, font, x, y, 15, -1, "%i", slot);
+}
+
+void restoreCentred(BITMAP* source, BITMAP* target, int frame, float x, float y) {
+    BITMAP* pic = FRAME_BITMAP(frame);
+    int left = static_cast<int>(x - pic->w / 2);
+    int top = static_cast<int>(y - pic->h / 2);
+    blit(source, target, left, top, left, top, pic->w, pic->h);
+}
+
+// Shared by Shot and Enemy, whose positions are floats and whose frame is that of their
+// embedded sequencer.
+template <typename Record> void drawMoving(Record& r, BITMAP* target) {
+    if (!r.active) return;
+    r.drawn = true;
+    r.drawnX = r.x;
+    r.drawnY = r.y;
+    r.drawnFrame = r.anim.frame;
+    drawCentred(target, r.drawnFrame, static_cast<int>(r.x), static_cast<int>(r.y), r.slot);
+}
+
+template <typename Record> void eraseMoving(Record& r, BITMAP* source, BITMAP* target) {
+    if (!r.drawn) return;
+    restoreCentred(source, target, r.drawnFrame, r.drawnX, r.drawnY);
+    r.drawn = false;
+}
+
+} // namespace
+
+void Animation::drawSprite(BITMAP* target, int x, int y) {
+    if (!active) return;
+    drawn = true;
+    drawnX = x;
+    drawnY = y;
+    drawnFrame = frame;
+    drawCentred(target, drawnFrame, x, y, slot);
+}
+
+void Animation::eraseSprite(BITMAP* source, BITMAP* target) {
+    if (!drawn) return;
+    BITMAP* pic = FRAME_BITMAP(drawnFrame);
+    int left = drawnX - pic->w / 2;
+    int top = drawnY - pic->h / 2;
+    blit(source, target, left, top, left, top, pic->w, pic->h);
+    drawn = false;
+}
+
+void Shot::drawSprite(BITMAP* target) {
+    drawMoving(*this, target);
+}
+void Shot::eraseSprite(BITMAP* source, BITMAP* target) {
+    eraseMoving(*this, source, target);
+}
+void Enemy::drawSprite(BITMAP* target) {
+    drawMoving(*this, target);
+}
+void Enemy::eraseSprite(BITMAP* source, BITMAP* target) {
+    eraseMoving(*this, source, target);
+}
