@@ -105,8 +105,11 @@ class PlayScript {
         case 200: // the display came back
             fullRedrawRequested = true;
             break;
+        case 215: // the longest wave message, before the last wave
+            wave = 30, wavePause = 25;
+            break;
         case 260: // the last wave is beaten: won, the pause runs but shows no wave message
-            wave = 30, wavePause = 40, gameWon = true;
+            wavePause = 40, gameWon = true;
             break;
         case 300:
             gameWon = false, gameOver = true;
