@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -24,6 +25,8 @@ constexpr int HEAT_COOL_COLOUR = 96;
 constexpr int HEAT_WARM_COLOUR = 71;
 constexpr int HEAT_HOT_COLOUR = 32;
 constexpr int LAST_WAVE = 30;
+constexpr char NEXT_WAVE_FORMAT[] = "%s %i";
+constexpr char BONUS_FORMAT[] = "%s %i";
 
 enum class Align { Left, Centre, Right };
 
@@ -82,7 +85,37 @@ void heatBar(const Cannon& c, int left) {
     rectfill(backbuffer, left, base, left + 4, base - static_cast<int>(c.heat), heatColour(c.heat));
 }
 
+// Where a text centred at x 320 lands, grown into `area` (corners inclusive).
+void growCentred(ScreenArea& area, FontPair pair, int y, const char* fmt, const char* label,
+                 int value) {
+    char line[256];
+    std::snprintf(line, sizeof line, fmt, label, value);
+    for (FONT* f : {pair.back, pair.front}) {
+        int w = text_length(f, line);
+        int left = 320 - w / 2;
+        area.x0 = std::min(area.x0, left);
+        area.x1 = std::max(area.x1, left + w - 1);
+        area.y1 = std::max(area.y1, y + text_height(f) - 1);
+    }
+}
+
 } // namespace
+
+ScreenArea hudStripArea() {
+    ScreenArea a{0, 0, 639, 44};
+    int bottom = std::max({30 + text_height(fontSmallBack), 30 + text_height(fontSmallFront),
+                           20 + text_height(fontLargeBack), 20 + text_height(fontLargeFront)});
+    a.y1 = std::max(a.y1, bottom - 1);
+    return a;
+}
+
+ScreenArea messageBoxArea() {
+    ScreenArea a{180, 180, 459, 254};
+    growCentred(a, large(), 180, NEXT_WAVE_FORMAT, uiTexts[3], wave);
+    growCentred(a, medium(), 210, BONUS_FORMAT, uiTexts[4], buildingBonus * difficulty);
+    growCentred(a, medium(), 224, BONUS_FORMAT, uiTexts[5], accuracyBonus * difficulty);
+    return a;
+}
 
 void drawHud() {
     text(small(), Align::Left, 10, 0, SMALL_SAUCER_COLOUR, "%s: %i", uiTexts[0], STK);
@@ -100,11 +133,11 @@ void drawHud() {
     if (gameOver) text(large(), Align::Centre, 320, 100, WHITE, "%s", uiTexts[9]);
     if (gameWon) text(large(), Align::Centre, 320, 140, SCORE_COLOUR, "%s", uiTexts[10]);
     if (wavePause > 0 && wave <= LAST_WAVE && !gameWon)
-        text(large(), Align::Centre, 320, 180, SCORE_COLOUR, "%s %i", uiTexts[3], wave);
+        text(large(), Align::Centre, 320, 180, SCORE_COLOUR, NEXT_WAVE_FORMAT, uiTexts[3], wave);
     if (wavePause > 0 && buildingBonus > 0 && wave > 1)
-        text(medium(), Align::Centre, 320, 210, WHITE, "%s %i", uiTexts[4],
+        text(medium(), Align::Centre, 320, 210, WHITE, BONUS_FORMAT, uiTexts[4],
              buildingBonus * difficulty);
     if (wavePause > 0 && accuracyBonus > 0 && wave > 1)
-        text(medium(), Align::Centre, 320, 224, WHITE, "%s %i", uiTexts[5],
+        text(medium(), Align::Centre, 320, 224, WHITE, BONUS_FORMAT, uiTexts[5],
              accuracyBonus * difficulty);
 }

@@ -19,11 +19,6 @@ namespace {
 constexpr int SCREEN_W_PX = 640;
 constexpr int SCREEN_H_PX = 480;
 constexpr int GROUND_Y = 300;
-constexpr int HUD_STRIP_H = 45;
-constexpr int MESSAGE_BOX_X = 180;
-constexpr int MESSAGE_BOX_Y = 180;
-constexpr int MESSAGE_BOX_W = 280;
-constexpr int MESSAGE_BOX_H = 75;
 constexpr int CANNON_BOX_W = 110;
 constexpr int CANNON_BOX_H = 50;
 constexpr int HEAT_BOX_W = 4;
@@ -32,6 +27,9 @@ constexpr int BARREL_PIVOT_Y = 3;
 
 void restore(int x, int y, int w, int h) {
     blit(restoreArea, backbuffer, x, y, x, y, w, h);
+}
+void restore(const ScreenArea& a) {
+    restore(a.x0, a.y0, a.x1 - a.x0 + 1, a.y1 - a.y0 + 1);
 }
 
 void copyBackdrop() {
@@ -62,9 +60,9 @@ void eraseLastFrame() {
         s.eraseSprite(restoreArea, backbuffer);
     for (Animation& a : anims)
         a.eraseSprite(restoreArea, backbuffer);
-    restore(0, 0, SCREEN_W_PX, HUD_STRIP_H);
+    restore(hudStripArea());
     // Between waves the messages stand in the box and are drawn over themselves each frame.
-    if (wavePause == 0) restore(MESSAGE_BOX_X, MESSAGE_BOX_Y, MESSAGE_BOX_W, MESSAGE_BOX_H);
+    if (wavePause == 0) restore(messageBoxArea());
     restore(leftCannon.x - 15, leftCannon.y - heatBoxH * 2, HEAT_BOX_W, heatBoxH);
     restore(rightCannon.x + 15, rightCannon.y - heatBoxH * 2, HEAT_BOX_W, heatBoxH);
     eraseStars(backbuffer, restoreArea);

@@ -105,7 +105,7 @@ class PlayScript {
         case 200: // the display came back
             fullRedrawRequested = true;
             break;
-        case 215: // the longest wave message, before the last wave
+        case 215: // the longest wave message (wider than the box in German), before the last wave
             wave = 30, wavePause = 25;
             break;
         case 260: // the last wave is beaten: won, the pause runs but shows no wave message
@@ -390,8 +390,9 @@ TEST_F(RenderTest, BrokenTunnelSegmentsOnBothSides) {
     // segment 10 of the right tunnel, below the right cannon
     for (int y = 0; y < seg10->h; y++)
         for (int x = 0; x < seg10->w; x++)
-            if (int c = getpixel(seg10, x, y))
+            if (int c = getpixel(seg10, x, y)) {
                 ASSERT_EQ(getpixel(scratch, 600 + seg10->w - 1 - x, 300 + y), c);
+            }
     // the left tunnel's third segment (x 183) is still intact: nothing drawn there
     EXPECT_EQ(countNot(scratch, 183, 431, 222, 431 + seg0->h - 1, 0), 0);
 }
