@@ -7,8 +7,12 @@
         assert g.wait_exit(10) == 0
 
 Every Game owns a private Xvfb (display chosen by Xvfb itself through -displayfd), a
-temporary working directory with the datafile variant asked for, and an allegro.cfg there
-that selects the graphics driver. Leaving the `with` block kills the game and the X server
+temporary working directory with the datafile variant asked for ("good", "missing",
+"wrongpass", "truncated", "nopalette": the palette object renamed), and an allegro.cfg there
+that selects the graphics driver. Options: sound=False (no device), "file" (ALSA writes the
+game's output to g.audio_path), None (the machine's own set-up); readonly=True runs the game
+as an unprivileged user in a directory it cannot write; start=False leaves g.start() to the
+test; xserver=False starts no X server and gives the game no DISPLAY. Leaving the `with` block kills the game and the X server
 and removes the temporary directories (set ZARNOK_E2E_KEEP=1 to keep them for a look).
 """
 
@@ -132,7 +136,7 @@ def parse_log_line(line):
 
 class Game:
     def __init__(self, build_dir, windowed=True, sound=False, datafile="good", workdir=None,
-                 readonly=False, start=True, extra_env=None):
+                 readonly=False, start=True, extra_env=None, xserver=True):
         self.build_dir = os.path.abspath(build_dir)
         self.windowed = windowed
         self.sound = sound
@@ -140,6 +144,7 @@ class Game:
         self.readonly = readonly
         self.start_game = start
         self.extra_env = dict(extra_env or {})
+        self.xserver = xserver
         self._own_workdir = workdir is None
         self.workdir = workdir
         self.audio_path = None
@@ -161,7 +166,8 @@ class Game:
             if self._own_workdir:
                 self.workdir = tempfile.mkdtemp(prefix="zarnok-run-")
             self._prepare_workdir()
-            self._start_xvfb()
+            if self.xserver:
+                self._start_xvfb()
             if self.start_game:
                 self.start()
         except BaseException:
@@ -228,9 +234,9 @@ class Game:
         target = os.path.join(self.workdir, DATAFILE_NAME)
         if self.datafile == "good":
             shutil.copyfile(good, target)
-        elif self.datafile == "wrongpass":
-            shutil.copyfile(os.path.join(self.build_dir, "tests", "e2e", "ZRNKDAT2_WRONGPASS.DAT"),
-                            target)
+        elif self.datafile in ("wrongpass", "nopalette"):
+            variant = "ZRNKDAT2_%s.DAT" % self.datafile.upper()
+            shutil.copyfile(os.path.join(self.build_dir, "tests", "e2e", variant), target)
         elif self.datafile == "truncated":
             with open(good, "rb") as f:
                 blob = f.read()
@@ -307,7 +313,9 @@ class Game:
 
     def env(self):
         env = dict(os.environ)
-        env["DISPLAY"] = self.display
+        env.pop("DISPLAY", None)
+        if self.display:
+            env["DISPLAY"] = self.display
         env.pop("XAUTHORITY", None)
         env["ALLEGRO"] = self.workdir
         alsa = self._alsa_config()

@@ -4,6 +4,7 @@ ROW = {
     1: "Initialising startup...",
     2: "Startup successful.",
     3: "Initialising Allegro...",
+    4: "Error: Allegro couldn't be started!",
     5: "Allegro initialised.",
     6: "Initialising mouse...",
     8: "Mouse initialised.",

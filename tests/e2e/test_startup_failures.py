@@ -1,10 +1,10 @@
-"""Start-up failures: no datafile, one stored under another password, a truncated one.
-Each stops at the datafile stage, undoes what was done, logs the documented lines and
-exits with status 0. A missing sound card is logged and is no failure."""
+"""Start-up failures: no datafile, one stored under another password, a truncated one, one
+without the palette, no X display. Each stops at its stage, undoes what was done, logs the
+documented lines and exits with status 0. A missing sound card is logged and is no failure."""
 import sys
 
 from harness import Game, build_dir_from_argv
-from startup_rows import ROW, expected_run, match_log
+from startup_rows import ROW, expected_run, match_log, rows
 
 build = build_dir_from_argv()
 failures = []
@@ -16,18 +16,31 @@ def check(ok, what):
         print("FAIL:", what)
 
 
-for variant in ("missing", "wrongpass", "truncated"):
-    with Game(build, datafile=variant) as g:
+def crashed(g):
+    err = g.stderr_text()
+    return any(s in err for s in ("Segmentation", "double free", "Aborted", "Sanitizer"))
+
+
+# Each case: how the game is started, and its whole expected log.
+cases = [
+    ("missing", dict(datafile="missing"), expected_run(sound=False, datafile_ok=False)),
+    ("wrongpass", dict(datafile="wrongpass"), expected_run(sound=False, datafile_ok=False)),
+    ("truncated", dict(datafile="truncated"), expected_run(sound=False, datafile_ok=False)),
+    ("nopalette", dict(datafile="nopalette"), expected_run(sound=False, datafile_ok=False)),
+    # allegro_init itself fails: nothing was installed, so only the log is closed.
+    ("no display", dict(xserver=False), rows(21, 1, 3, 4, 22)),
+]
+for name, options, expected in cases:
+    with Game(build, **options) as g:
         try:
             status = g.wait_exit(timeout=30)
         except Exception as e:  # a hang is as much a failure as a wrong log
-            check(False, "%s: %s" % (variant, e))
+            check(False, "%s: %s" % (name, e))
             continue
-        check(status == 0, "%s: exit status %r" % (variant, status))
-        diff = match_log(g.log_lines(), expected_run(sound=False, datafile_ok=False))
-        check(diff is None, "%s: log:\n%s" % (variant, diff))
-        check("Segmentation" not in g.stderr_text() and "double free" not in g.stderr_text(),
-              "%s: stderr shows a crash:\n%s" % (variant, g.stderr_text()))
+        check(status == 0, "%s: exit status %r" % (name, status))
+        diff = match_log(g.log_lines(), expected)
+        check(diff is None, "%s: log:\n%s" % (name, diff))
+        check(not crashed(g), "%s: stderr shows a crash:\n%s" % (name, g.stderr_text()))
 
 # No sound card: row 19 and Allegro's reason, and start-up still goes all the way.
 with Game(build, sound=False) as g:

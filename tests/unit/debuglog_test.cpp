@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <regex.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,8 +53,21 @@ class DebugLogTest : public ::testing::Test {
     bool savedEnabled = false, savedOpen = false;
 };
 
-const std::regex kLine(
-    R"(^(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123]\d \d\d:\d\d:\d\d \d{4} --> (.*)$)");
+// The asctime text without its line end, the arrow, and the entry (captured).
+constexpr char kLinePattern[] =
+    "^(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+    "[ 123][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4} --> (.*)$";
+
+// The entry of a well-formed log line, or "<malformed>".
+std::string entryIfWellFormed(const std::string& line) {
+    regex_t re;
+    if (regcomp(&re, kLinePattern, REG_EXTENDED) != 0) return "<bad pattern>";
+    regmatch_t m[4];
+    std::string entry = "<malformed>";
+    if (regexec(&re, line.c_str(), 4, m, 0) == 0) entry = line.substr(m[3].rm_so);
+    regfree(&re);
+    return entry;
+}
 
 TEST_F(DebugLogTest, SessionLinesCarryTimeStampArrowAndEntry) {
     ASSERT_EQ(openDebugLog(), 0);
@@ -66,11 +79,8 @@ TEST_F(DebugLogTest, SessionLinesCarryTimeStampArrowAndEntry) {
     ASSERT_EQ(l.size(), 4u);
     std::vector<std::string> expected = {"DEBUG.TXT successfully created.", "Score load.",
                                          "plain entry", "DEBUG SESSION closed."};
-    for (size_t i = 0; i < l.size(); i++) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(l[i], m, kLine)) << l[i];
-        EXPECT_EQ(m[3].str(), expected[i]);
-    }
+    for (size_t i = 0; i < l.size(); i++)
+        EXPECT_EQ(entryIfWellFormed(l[i]), expected[i]) << l[i];
 }
 
 TEST_F(DebugLogTest, NewSessionReplacesTheOldFile) {
