@@ -475,6 +475,18 @@ class Game:
                        "ppm:-", timeout=30)
         return Image.from_ppm(blob)
 
+    def wait_for_picture(self, min_colours=3, timeout=20):
+        """Waits until the game picture shows at least min_colours colours; returns it."""
+        deadline = time.time() + timeout
+        while True:
+            img = self.capture()
+            if len(img.colours()) >= min_colours:
+                return img
+            if time.time() > deadline:
+                raise HarnessError("no picture with %d colours within %ss%s"
+                                   % (min_colours, timeout, self._exit_note()))
+            time.sleep(0.2)
+
     def capture_screen(self):
         """The whole X screen as an Image."""
         blob = self._x("import", "-window", "root", "-depth", "8", "ppm:-", timeout=30)

@@ -5,7 +5,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import shutil
 
 from harness import Game, build_dir_from_argv, parse_log_line, READONLY_USER
@@ -69,10 +68,7 @@ with Game(build, readonly=True, start=False) as g:
     g.start()
     # Without a log the only sign of a complete start-up is the first screen's picture.
     g.wait_window(timeout=30)
-    deadline = time.time() + 20
-    while len(g.capture().colours()) < 3 and time.time() < deadline:
-        time.sleep(0.2)
-    check(len(g.capture().colours()) >= 3, "read-only run shows no picture")
+    g.wait_for_picture(min_colours=3, timeout=20)
     status = g.quit(timeout=60)
     check(status == 0, "read-only run exit status %r" % status)
     check(not os.path.exists(g.path("DEBUG.TXT")), "DEBUG.TXT written to a read-only directory")
