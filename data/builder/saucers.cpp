@@ -1,0 +1,193 @@
+// Saucers, bombs, drill bombs, shells and the crosshair.
+#include <cmath>
+
+#include "art.h"
+#include "palette.h"
+
+namespace {
+
+constexpr float TAU = 6.2831853f;
+
+// The shades one saucer size is painted in; `key` is the colour the game names it by.
+struct Hull {
+    uint8_t light, key, mid, dark, deep;
+};
+constexpr Hull SMALL_HULL{34, pal::SMALL, 35, 37, 38};
+constexpr Hull MEDIUM_HULL{83, pal::MEDIUM, 88, 91, 93};
+constexpr Hull BIG_HULL{118, pal::BIG, 124, 125, 126};
+
+// Glass dome with a highlight, centred on cx, standing on the hull at y `base`.
+void dome(Picture& p, float cx, float base, float rx, float ry) {
+    p.ellipse(cx, base, rx, ry, pal::ramp(pal::PLASMA, 11));
+    p.ellipse(cx, base + 0.5f, rx - 1.0f, ry - 1.0f, pal::ramp(pal::PLASMA, 8));
+    p.ellipse(cx - rx * 0.35f, base - ry * 0.55f, rx * 0.28f, ry * 0.22f,
+              pal::ramp(pal::PLASMA, 2));
+    p.set(static_cast<int>(cx - rx * 0.4f), static_cast<int>(base - ry * 0.6f), pal::WHITE);
+}
+
+// The lens-shaped hull: light top, the key colour as a broad band, dark underside.
+void hull(Picture& p, const Hull& c, float cx, float cy, float rx, float ry) {
+    p.ellipse(cx, cy, rx, ry, c.dark);
+    p.ellipse(cx, cy - ry * 0.15f, rx - 0.5f, ry * 0.8f, c.key);
+    p.ellipse(cx, cy - ry * 0.55f, rx * 0.75f, ry * 0.35f, c.light);
+    p.ellipse(cx, cy + ry * 0.75f, rx * 0.45f, ry * 0.35f, c.deep);
+}
+
+// Lights round the rim; `phase` in 0..1 moves them by one light's spacing.
+void rimLights(Picture& p, float cx, float cy, float rx, float ry, int count, float phase) {
+    for (int k = 0; k < count; k++) {
+        float a = TAU * (k + phase) / count;
+        float s = std::sin(a);
+        if (s < 0.1f) continue; // the far side is hidden by the hull
+        int x = static_cast<int>(std::floor(cx + rx * std::cos(a)));
+        int y = static_cast<int>(std::floor(cy + ry * s));
+        uint8_t col =
+            s > 0.75f ? pal::WHITE : (s > 0.4f ? pal::ramp(pal::FIRE, 1) : pal::ramp(pal::FIRE, 3));
+        p.set(x, y, col);
+        if (s > 0.75f) p.set(x + 1, y, pal::ramp(pal::FIRE, 1));
+    }
+}
+
+} // namespace
+
+Frames saucerSmall() {
+    Frames out;
+    for (int f = 0; f < 12; f++) {
+        Picture p(22, 12);
+        dome(p, 11.0f, 6.0f, 4.5f, 4.0f);
+        hull(p, SMALL_HULL, 11.0f, 7.5f, 11.0f, 3.6f);
+        rimLights(p, 11.0f, 7.6f, 9.5f, 2.2f, 5, f / 12.0f);
+        out.push_back(p);
+    }
+    return out;
+}
+
+Frames saucerMedium() {
+    // A scanner light sweeps across a row of portholes; played forth and back.
+    Frames out;
+    for (int f = 0; f < 11; f++) {
+        Picture p(34, 16);
+        dome(p, 17.0f, 7.0f, 7.0f, 5.5f);
+        hull(p, MEDIUM_HULL, 17.0f, 9.5f, 17.0f, 5.0f);
+        float scan = 3.0f + 28.0f * f / 10.0f;
+        for (int k = 0; k < 7; k++) {
+            int x = 5 + k * 4;
+            float d = std::fabs(x + 1.0f - scan);
+            uint8_t col = d < 1.4f   ? pal::WHITE
+                          : d < 3.0f ? pal::ramp(pal::WINDOW, 0)
+                          : d < 5.5f ? pal::ramp(pal::WINDOW, 2)
+                                     : pal::ramp(pal::MAGENTA, 13);
+            p.set(x, 10, col);
+            p.set(x + 1, 10, col);
+            if (d < 3.0f) {
+                p.set(x, 11, pal::ramp(pal::WINDOW, 1));
+                p.set(x + 1, 11, pal::ramp(pal::WINDOW, 1));
+            }
+        }
+        p.set(0, 9, pal::ramp(pal::MAGENTA, 12));
+        p.set(33, 9, pal::ramp(pal::MAGENTA, 12));
+        out.push_back(p);
+    }
+    return out;
+}
+
+Frames saucerBig() {
+    Frames out;
+    for (int f = 0; f < 8; f++) {
+        Picture p(52, 24);
+        float pulse = 0.5f + 0.5f * std::cos(TAU * f / 8.0f);
+        // engine glow below, pulsing
+        p.ellipse(26.0f, 18.5f, 8.0f + 2.0f * pulse, 3.5f + pulse, pal::ramp(pal::FIRE, 6));
+        p.ellipse(26.0f, 18.0f, 5.0f + 2.0f * pulse, 2.5f, pal::ramp(pal::FIRE, 2));
+        p.ellipse(26.0f, 17.5f, 2.5f + pulse, 1.5f, pal::ramp(pal::FIRE, 0));
+        dome(p, 26.0f, 9.0f, 10.0f, 7.5f);
+        // antenna with a blinking tip
+        p.line(26, 0, 26, 2, pal::ramp(pal::GREY, 10));
+        p.set(26, 0, pulse > 0.5f ? pal::HOT : pal::ramp(pal::FIRE, 9));
+        hull(p, BIG_HULL, 26.0f, 13.0f, 26.0f, 6.5f);
+        // a dark seam and a plating line make the big hull read heavier
+        p.hline(4, 47, 13, BIG_HULL.mid);
+        rimLights(p, 26.0f, 13.8f, 23.0f, 4.2f, 8, f / 8.0f);
+        out.push_back(p);
+    }
+    return out;
+}
+
+Frames bomb() {
+    Frames out;
+    for (int f = 0; f < 9; f++) {
+        Picture p(7, 12);
+        // fins at the top, a round-nosed casing pointing down, a beacon that flashes and fades
+        p.rect(0, 0, 1, 2, pal::ramp(pal::GREY, 6));
+        p.rect(5, 0, 6, 2, pal::ramp(pal::GREY, 6));
+        p.rect(2, 0, 4, 1, pal::ramp(pal::GREY, 8));
+        p.ellipse(3.5f, 6.5f, 3.5f, 5.0f, pal::ramp(pal::GREY, 3));
+        p.ellipse(3.0f, 6.0f, 2.0f, 4.0f, pal::ramp(pal::GREY, 6));
+        p.line(2, 4, 2, 7, pal::ramp(pal::GREY, 10));
+        p.hline(1, 5, 5, pal::HOT); // a red band: it is hostile
+        uint8_t tip = pal::ramp(pal::FIRE, f);
+        p.rect(2, 9, 4, 10, tip);
+        if (f < 3) p.set(3, 11, pal::ramp(pal::FIRE, 2 + f));
+        out.push_back(p);
+    }
+    return out;
+}
+
+Frames drillBomb() {
+    // A toothed boring head that grinds round and back; it looks the same on every heading.
+    Frames out;
+    for (int f = 0; f < 10; f++) {
+        Picture p(13, 13);
+        float turn = TAU / 6.0f * f / 10.0f;
+        for (int k = 0; k < 6; k++) {
+            float a = turn + TAU * k / 6.0f;
+            float ax = 6.5f + 6.0f * std::cos(a), ay = 6.5f + 6.0f * std::sin(a);
+            float bx = 6.5f + 4.0f * std::cos(a + 0.5f), by = 6.5f + 4.0f * std::sin(a + 0.5f);
+            float cx = 6.5f + 4.0f * std::cos(a - 0.35f), cy = 6.5f + 4.0f * std::sin(a - 0.35f);
+            p.polygon({ax, ay, bx, by, cx, cy}, pal::ramp(pal::GREY, 10));
+        }
+        p.disc(6.5f, 6.5f, 4.3f, pal::ramp(pal::GREY, 5));
+        p.disc(6.5f, 6.5f, 3.0f, pal::ramp(pal::FIRE, 4));
+        p.disc(6.5f, 6.5f, 1.6f, pal::ramp(pal::FIRE, 1));
+        float ga = turn * 2.0f;
+        p.set(static_cast<int>(6.5f + 3.0f * std::cos(ga)),
+              static_cast<int>(6.5f + 3.0f * std::sin(ga)), pal::ramp(pal::FIRE, 8));
+        out.push_back(p);
+    }
+    return out;
+}
+
+Frames shell() {
+    Frames out;
+    for (int f = 0; f < 8; f++) {
+        Picture p(8, 8);
+        p.disc(4.0f, 4.0f, 3.6f, pal::ramp(pal::PLASMA, 6));
+        p.disc(4.0f, 4.0f, 2.6f, pal::ramp(pal::PLASMA, 3));
+        p.disc(4.0f, 4.0f, 1.4f, pal::WHITE);
+        float a = TAU * f / 8.0f;
+        p.set(static_cast<int>(4.0f + 3.0f * std::cos(a)),
+              static_cast<int>(4.0f + 3.0f * std::sin(a)), pal::WHITE);
+        out.push_back(p);
+    }
+    return out;
+}
+
+Picture crosshair() {
+    Picture p(41, 41);
+    for (int a = 0; a < 360; a += 2) {
+        if (a % 90 < 14 || a % 90 > 76) continue; // gaps where the ticks run
+        float r = a * TAU / 360.0f;
+        p.set(static_cast<int>(std::lround(20 + 9 * std::cos(r))),
+              static_cast<int>(std::lround(20 + 9 * std::sin(r))), pal::ramp(pal::PLASMA, 3));
+    }
+    for (int d = 5; d <= 15; d++) {
+        uint8_t c = d < 12 ? pal::WHITE : pal::ramp(pal::PLASMA, 3);
+        p.set(20 + d, 20, c);
+        p.set(20 - d, 20, c);
+        p.set(20, 20 + d, c);
+        p.set(20, 20 - d, c);
+    }
+    p.set(20, 20, pal::HOT);
+    p.outline(pal::TEXT_BACK);
+    return p;
+}

@@ -1,0 +1,137 @@
+// The three full-screen backgrounds: the game's night sky, the menu and the text pages.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "art.h"
+#include "palette.h"
+
+namespace {
+
+using namespace pal;
+
+void skyGradient(Picture& p, int first, int count, int top, int bottom, float from, float to) {
+    for (int y = top; y <= bottom; y++)
+        for (int x = 0; x < p.w; x++) {
+            float t =
+                from + (to - from) * (y - top) / static_cast<float>(std::max(1, bottom - top));
+            p.set(x, y, rampDither(first, count, t, x, y));
+        }
+}
+
+// A few fixed, dim stars; the game's own drifting stars are brighter.
+void fixedStars(Picture& p, int count, int maxY, uint32_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < count; i++) {
+        int x = rng.below(p.w), y = rng.below(maxY);
+        p.set(x, y, rng.below(4) ? ramp(SKY, 12) : ramp(NIGHT, 9));
+    }
+}
+
+void moon(Picture& p, float cx, float cy, float r) {
+    for (int y = static_cast<int>(cy - r - 3); y <= cy + r + 3; y++)
+        for (int x = static_cast<int>(cx - r - 3); x <= cx + r + 3; x++) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - cy, d = std::sqrt(dx * dx + dy * dy);
+            if (d > r + 2.5f) continue;
+            if (d > r) {
+                if (bayer(x, y) < 0.35f) p.set(x, y, ramp(SKY, 14)); // a thin halo
+                continue;
+            }
+            // lit from the upper left, dithered into the dark side
+            float lit = 0.55f - (dx + dy) / (2.6f * r);
+            p.set(x, y, rampDither(MOON, MOON_N, lit + 0.2f, x, y));
+        }
+    for (auto c :
+         {std::array<float, 3>{-6, -4, 3.5f}, {5, 3, 2.5f}, {-2, 8, 2.0f}, {7, -8, 1.6f}}) {
+        float sx = cx + c[0] * r / 20.0f, sy = cy + c[1] * r / 20.0f, sr = c[2] * r / 20.0f;
+        p.ellipse(sx, sy, sr, sr, ramp(MOON, 2));
+        p.ellipse(sx + 0.6f, sy + 0.6f, sr * 0.6f, sr * 0.6f, ramp(MOON, 1));
+    }
+}
+
+// Towers far away: dark shapes with a scatter of lit windows.
+void skyline(Picture& p, int baseY, int minH, int maxH, int shade, uint32_t seed, int x0, int x1) {
+    Rng rng(seed);
+    int x = x0;
+    while (x < x1) {
+        int w = 8 + rng.below(18), h = minH + rng.below(maxH - minH);
+        int top = baseY - h;
+        uint8_t body = ramp(SILHOUETTE, shade);
+        p.rect(x, top, std::min(x + w - 1, x1), baseY, body);
+        if (rng.below(3) == 0) { // a spire or a rounded crown
+            p.line(x + w / 2, top - 1, x + w / 2, top - 4 - rng.below(8), body);
+            p.set(x + w / 2, top - 5, ramp(SILHOUETTE, std::min(7, shade + 3)));
+        } else if (rng.below(2) == 0) {
+            p.ellipse(x + w / 2.0f, static_cast<float>(top), w / 2.0f, 3.0f, body);
+        }
+        for (int wy = top + 3; wy < baseY - 2; wy += 4)
+            for (int wx = x + 2; wx < x + w - 2 && wx <= x1; wx += 3)
+                if (rng.below(9) == 0)
+                    p.set(wx, wy, rng.below(3) ? ramp(WINDOW, 2) : ramp(WINDOW, 5));
+        x += w + rng.below(4);
+    }
+}
+
+} // namespace
+
+Picture gameBackground() {
+    Picture p(640, 480);
+    skyGradient(p, SKY, SKY_N, 0, 431, 0.0f, 1.0f);
+    fixedStars(p, 60, 300, 129);
+    moon(p, 500.0f, 296.0f, 18.0f);            // low, below the band the drifting stars cross
+    skyline(p, 431, 40, 95, 4, 1291, 60, 580); // far towers, hazy
+    skyline(p, 431, 20, 60, 1, 1292, 70, 570); // nearer, darker
+    p.rect(0, 432, 639, 479, ramp(EARTH, 1));
+    return p;
+}
+
+Picture menuBackground() {
+    Picture p(640, 480);
+    skyGradient(p, NIGHT, 10, 0, 479, 0.0f, 1.0f);
+    fixedStars(p, 140, 380, 221);
+    // a ringed planet low on the left, the moon high on the right
+    float pcx = 72.0f, pcy = 236.0f, pr = 38.0f;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) {
+            float dx = x + 0.5f - pcx, dy = y + 0.5f - pcy, d = std::sqrt(dx * dx + dy * dy);
+            if (d <= pr) {
+                float band = 0.5f + 0.2f * std::sin((dy + dx * 0.3f) * 0.35f);
+                float lit = band + 0.45f - (dx + dy) / (2.2f * pr);
+                p.set(x, y, rampDither(VIOLET, 10, lit, x, y));
+            }
+        }
+    for (int a = 0; a < 720; a++) {
+        float t = a * 3.14159265f / 360.0f;
+        for (float rr : {56.0f, 59.0f, 62.0f}) {
+            float x = pcx + rr * std::cos(t), y = pcy + rr * 0.22f * std::sin(t);
+            float rx = x - pcx, ry = y - pcy;
+            bool behind = std::sin(t) < 0 && std::sqrt(rx * rx + ry * ry) < pr;
+            if (!behind)
+                p.set(static_cast<int>(x), static_cast<int>(y - 0.3f * (x - pcx) * 0.3f),
+                      ramp(VIOLET, rr == 59.0f ? 13 : 11));
+        }
+    }
+    moon(p, 584.0f, 252.0f, 22.0f);
+    skyline(p, 479, 30, 80, 2, 2211, 0, 639);
+    skyline(p, 479, 10, 40, 0, 2212, 0, 639);
+    return p;
+}
+
+Picture screenBackground() {
+    Picture p(640, 480);
+    skyGradient(p, SKY, 10, 0, 479, 0.0f, 1.0f);
+    fixedStars(p, 90, 380, 222);
+    // a receding grid at the horizon, faint enough to read text over it
+    int horizon = 446;
+    for (int y = horizon; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            p.set(x, y, ramp(SKY, 2));
+    for (int k = 1; k < 8; k++) {
+        int y = horizon + static_cast<int>(std::pow(k / 11.0f, 1.8f) * 33.0f);
+        p.hline(0, 639, y, ramp(VIOLET, 2 + k / 3));
+    }
+    for (int k = -14; k <= 14; k++)
+        p.line(320 + k * 12, horizon, 320 + k * 40, 479, ramp(VIOLET, 3));
+    p.hline(0, 639, horizon, ramp(VIOLET, 7));
+    return p;
+}
