@@ -111,14 +111,21 @@ GroundLayers buildGround() {
     std::vector<float> slope{WALL_RIGHT - 1.0f, 24.0f, 78.0f, 60.0f, 118.0f, 131.0f,
                              WALL_RIGHT - 1.0f, 131.0f};
     p.polygon(slope, ramp(ROCK, 2));
+    // terraced concrete: a lit lip on every terrace, panel seams between
     for (int y = 24; y < STREET; y++)
         for (int x = WALL_RIGHT; x < 120; x++)
             if (p.get(x, y) == ramp(ROCK, 2)) {
                 bool edge = !p.get(x, y - 1) || !p.get(x + 1, y - 1);
-                p.set(x, y,
-                      edge ? ramp(ROCK, 5)
-                           : rampDither(ROCK + 1, 3, 0.6f - (y - 24) / 200.0f, x, y));
+                bool lip = (y - 24) % 12 == 0;
+                bool seam = (x + (y / 12) * 5) % 14 == 0;
+                uint8_t c = rampDither(ROCK + 1, 3, 0.55f - (y - 24) / 220.0f, x, y);
+                if (seam) c = ramp(ROCK, 1);
+                if (lip) c = ramp(ROCK, 4);
+                if (edge) c = ramp(ROCK, 5);
+                p.set(x, y, c);
             }
+    for (int y = 36; y < STREET; y += 24)
+        p.set(WALL_RIGHT + 4 + (y - 36) / 3, y + 3, ramp(WINDOW, 1));
     // the bastion: stacked armour blocks, lit from the left
     for (int y = 0; y < 180; y++)
         for (int x = 0; x < WALL_RIGHT; x++) {
@@ -147,14 +154,6 @@ GroundLayers buildGround() {
     }
     carveTunnel(g);
     return g;
-}
-
-// Rubble for a collapsed part of the tunnel.
-uint8_t rubble(Rng& rng, int x, int y) {
-    int v = rng.below(10);
-    if (v < 2) return ramp(EARTH, 1);
-    if (v < 4) return ramp(STEEL, 1 + (x + y) % 2);
-    return ramp(EARTH, 6 + rng.below(7));
 }
 
 } // namespace
@@ -243,14 +242,27 @@ Frames brokenSegments() {
         Picture seg = g.colour.crop(SEG_X[i], SEG_Y[i], 40, h);
         Picture mask = g.passage.crop(SEG_X[i], SEG_Y[i], 40, h);
         Rng rng(300 + i);
+        // the passage filled with fallen chunks, each lit from the top left
         for (int y = 0; y < h; y++)
             for (int x = 0; x < 40; x++) {
                 uint8_t m = mask.get(x, y);
                 if (m == 1)
-                    seg.set(x, y, rubble(rng, x, y));
+                    seg.set(x, y, ramp(EARTH, 1));
                 else if (m == 2 && rng.below(3) == 0)
-                    seg.set(x, y, ramp(EARTH, 2));
+                    seg.set(x, y, ramp(EARTH, 3));
             }
+        for (int k = 0; k < 70; k++) {
+            int x = rng.below(40), y = rng.below(h);
+            if (mask.get(x, y) != 1) continue;
+            float r = 1.2f + rng.unit() * 2.0f;
+            uint8_t body = rng.below(5) == 0 ? ramp(STEEL, 3) : ramp(EARTH, 6 + rng.below(5));
+            seg.disc(x + 0.5f, y + 0.5f, r, ramp(EARTH, 2));
+            seg.disc(x, y, r - 0.5f, body);
+            seg.set(x - 1, y - 1, ramp(EARTH, 13));
+        }
+        for (int y = 0; y < h; y++) // keep the rubble inside the passage
+            for (int x = 0; x < 40; x++)
+                if (!mask.get(x, y)) seg.set(x, y, g.colour.get(SEG_X[i] + x, SEG_Y[i] + y));
         // cracks spreading from the collapse
         for (int c = 0; c < 4; c++) {
             int x = 8 + rng.below(24), y = h / 2;

@@ -8,7 +8,8 @@ void putM16(std::vector<uint8_t>& out, int v) {
 }
 
 void putM32(std::vector<uint8_t>& out, long v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>((v >> s) & 0xFF));
+    for (int s = 24; s >= 0; s -= 8)
+        out.push_back(static_cast<uint8_t>((v >> s) & 0xFF));
 }
 
 void putI16(std::vector<uint8_t>& out, int v) {
@@ -42,7 +43,8 @@ DatObject sampleObject(const std::string& name, int freq, const std::vector<int1
     putM16(o.body, freq);
     putM32(o.body, static_cast<long>(pcm.size()));
     // Allegro keeps samples unsigned in memory; 16-bit words are stored little-endian.
-    for (int16_t s : pcm) putI16(o.body, static_cast<uint16_t>(s) ^ 0x8000);
+    for (int16_t s : pcm)
+        putI16(o.body, static_cast<uint16_t>(s) ^ 0x8000);
     return o;
 }
 
@@ -52,8 +54,8 @@ DatObject rawObject(const std::string& name, int type, const std::vector<uint8_t
 
 DatObject fontObject(const std::string& name, int first, const std::vector<Glyph>& glyphs) {
     DatObject o{name, DAT_FONT, {}};
-    putM16(o.body, 0); // the current font format
-    putM16(o.body, 1); // one range
+    putM16(o.body, 0);   // the current font format
+    putM16(o.body, 1);   // one range
     o.body.push_back(8); // 8-bit colour glyphs
     putM32(o.body, first);
     putM32(o.body, first + static_cast<long>(glyphs.size()) - 1);
@@ -65,7 +67,8 @@ DatObject fontObject(const std::string& name, int first, const std::vector<Glyph
     return o;
 }
 
-bool writeDatafile(const std::string& path, const char* password, const std::vector<DatObject>& objects) {
+bool writeDatafile(const std::string& path, const char* password,
+                   const std::vector<DatObject>& objects) {
     packfile_password(password);
     PACKFILE* f = pack_fopen(path.c_str(), F_WRITE_PACKED);
     if (!f) {

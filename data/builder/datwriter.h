@@ -6,8 +6,8 @@
 
 struct DatObject {
     std::string name;
-    int type = 0;               // Allegro object type id (DAT_BITMAP, DAT_FONT, ...)
-    std::vector<uint8_t> body;  // the object's chunk, exactly as load_datafile reads it
+    int type = 0;              // Allegro object type id (DAT_BITMAP, DAT_FONT, ...)
+    std::vector<uint8_t> body; // the object's chunk, exactly as load_datafile reads it
 };
 
 // Big-endian helpers matching pack_mputw/pack_mputl, and the little-endian word of samples.
@@ -32,4 +32,5 @@ struct Glyph {
 DatObject fontObject(const std::string& name, int first, const std::vector<Glyph>& glyphs);
 
 // Writes all objects with the given password; returns false on any I/O error.
-bool writeDatafile(const std::string& path, const char* password, const std::vector<DatObject>& objects);
+bool writeDatafile(const std::string& path, const char* password,
+                   const std::vector<DatObject>& objects);

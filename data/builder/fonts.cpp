@@ -9,6 +9,7 @@
 
 const char* const FONT_TITLE = "/usr/share/fonts/truetype/play/Play-Bold.ttf";
 const char* const FONT_TEXT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const FONT_TEXT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 namespace {
 
@@ -111,7 +112,9 @@ FontLayers rasteriseFont(const std::string& file, int pixelSize, bool shadow) {
     for (const RawGlyph& g : gs) {
         int shift = std::max(0, -g.left);
         int inkRight = g.left + shift + g.w;
-        int cellW = std::max(g.advance + shift, inkRight) + extraWidth(shadow);
+        // the advance keeps one blank column between letters; ink never loses its outline
+        int cellW =
+            std::max(g.advance + shift + extraWidth(shadow) - 1, inkRight + extraWidth(shadow));
         Picture front(cellW, cellH);
         for (int y = 0; y < g.h; y++)
             for (int x = 0; x < g.w; x++)
@@ -159,11 +162,14 @@ Picture letteringMask(const std::string& file, int pixelSize, const std::string&
 }
 
 FontLayers largeFont() {
-    return rasteriseFont(FONT_TITLE, fitPixelSize(FONT_TITLE, 10, 30, 25, true), true);
+    int size = fitPixelSize(FONT_TITLE, 10, 30, 25, true);
+    return rasteriseFont(FONT_TITLE, size, true);
 }
 FontLayers mediumFont() {
-    return rasteriseFont(FONT_TITLE, fitPixelSize(FONT_TITLE, 8, 20, 14, false), false);
+    int size = fitPixelSize(FONT_TEXT_BOLD, 8, 20, 14, false);
+    return rasteriseFont(FONT_TEXT_BOLD, size, false);
 }
 FontLayers smallFont() {
-    return rasteriseFont(FONT_TEXT, fitPixelSize(FONT_TEXT, 7, 16, 12, false), false);
+    int size = fitPixelSize(FONT_TEXT, 7, 16, 12, false);
+    return rasteriseFont(FONT_TEXT, size, false);
 }

@@ -38,7 +38,7 @@ std::vector<uint8_t> gamePalette() {
     ramp(p, GREY, GREY_N, {{3, 3, 5}, {22, 23, 28}, {57, 58, 61}});
     put(p, WHITE, {63, 63, 63});
     // Hovered menu item and fastest stars at 16, normal items and slowest stars at 25.
-    ramp(p, STAR_BRIGHT, 10, {{63, 62, 50}, {48, 54, 62}, {24, 30, 46}});
+    ramp(p, STAR_BRIGHT, 10, {{63, 62, 50}, {48, 54, 62}, {29, 35, 52}});
     ramp(p, 26, 5, {{2, 3, 10}, {6, 8, 20}});
     put(p, TEXT_BACK, {2, 2, 9});
     put(p, HOT, {63, 12, 6});

@@ -33,18 +33,19 @@ void hull(Picture& p, const Hull& c, float cx, float cy, float rx, float ry) {
     p.ellipse(cx, cy + ry * 0.75f, rx * 0.45f, ry * 0.35f, c.deep);
 }
 
-// Lights round the rim; `phase` in 0..1 moves them by one light's spacing.
-void rimLights(Picture& p, float cx, float cy, float rx, float ry, int count, float phase) {
+// Lights round the rim on a dark band; `phase` in 0..1 moves them by one light's spacing,
+// so a run of frames loops seamlessly and reads as the hull spinning.
+void rimLights(Picture& p, const Hull& c, float cx, int row, float rx, int count, float phase) {
+    p.hline(static_cast<int>(cx - rx), static_cast<int>(cx + rx) - 1, row, c.deep);
     for (int k = 0; k < count; k++) {
         float a = TAU * (k + phase) / count;
         float s = std::sin(a);
-        if (s < 0.1f) continue; // the far side is hidden by the hull
-        int x = static_cast<int>(std::floor(cx + rx * std::cos(a)));
-        int y = static_cast<int>(std::floor(cy + ry * s));
+        if (s < 0.0f) continue; // the far side is hidden by the hull
+        int x = static_cast<int>(std::floor(cx + (rx - 1.0f) * std::cos(a)));
         uint8_t col =
-            s > 0.75f ? pal::WHITE : (s > 0.4f ? pal::ramp(pal::FIRE, 1) : pal::ramp(pal::FIRE, 3));
-        p.set(x, y, col);
-        if (s > 0.75f) p.set(x + 1, y, pal::ramp(pal::FIRE, 1));
+            s > 0.7f ? pal::WHITE : (s > 0.35f ? pal::ramp(pal::FIRE, 1) : pal::ramp(pal::FIRE, 4));
+        p.set(x, row, col);
+        if (s > 0.5f) p.set(x + 1, row, col == pal::WHITE ? pal::ramp(pal::FIRE, 1) : col);
     }
 }
 
@@ -56,7 +57,7 @@ Frames saucerSmall() {
         Picture p(22, 12);
         dome(p, 11.0f, 6.0f, 4.5f, 4.0f);
         hull(p, SMALL_HULL, 11.0f, 7.5f, 11.0f, 3.6f);
-        rimLights(p, 11.0f, 7.6f, 9.5f, 2.2f, 5, f / 12.0f);
+        rimLights(p, SMALL_HULL, 11.0f, 8, 10.0f, 4, f / 12.0f);
         out.push_back(p);
     }
     return out;
@@ -106,8 +107,7 @@ Frames saucerBig() {
         p.set(26, 0, pulse > 0.5f ? pal::HOT : pal::ramp(pal::FIRE, 9));
         hull(p, BIG_HULL, 26.0f, 13.0f, 26.0f, 6.5f);
         // a dark seam and a plating line make the big hull read heavier
-        p.hline(4, 47, 13, BIG_HULL.mid);
-        rimLights(p, 26.0f, 13.8f, 23.0f, 4.2f, 8, f / 8.0f);
+        rimLights(p, BIG_HULL, 26.0f, 14, 24.0f, 10, f / 8.0f);
         out.push_back(p);
     }
     return out;
