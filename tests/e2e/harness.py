@@ -43,6 +43,18 @@ class HarnessError(RuntimeError):
     pass
 
 
+def _die_with_parent():
+    """Runs in a child before exec: it gets SIGKILL when the harness process dies, so even a
+    test killed from outside leaves no X server or game behind."""
+    try:
+        import ctypes
+        libc = ctypes.CDLL(None, use_errno=True)
+        PR_SET_PDEATHSIG = 1
+        libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+    except Exception:
+        pass
+
+
 class Image:
     """An RGB picture, row-major, 3 bytes per pixel."""
 
@@ -115,6 +127,15 @@ class Image:
             raise HarnessError("unexpected picture format %r" % fields[:1])
         w, h = int(fields[1]), int(fields[2])
         return Image(w, h, blob[pos:pos + w * h * 3])
+
+
+def _exit_on_sigterm(signum, frame):
+    # Unwinds the `with` blocks, so a test stopped by its time limit still cleans up.
+    sys.exit(128 + signum)
+
+
+if signal.getsignal(signal.SIGTERM) == signal.SIG_DFL:
+    signal.signal(signal.SIGTERM, _exit_on_sigterm)
 
 
 def _tool(*args, timeout=10, check=True, env=None):
@@ -288,7 +309,7 @@ class Game:
                 ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
                  "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp", "-noreset"],
                 pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                start_new_session=True)
+                start_new_session=True, preexec_fn=_die_with_parent)
             os.close(wfd)
             wfd = -1
             text = b""
@@ -335,7 +356,7 @@ class Game:
         self._stderr = open(os.path.join(self._private, "stderr.txt"), "wb")
         self.proc = subprocess.Popen(cmd, cwd=self.workdir, env=self.env(), stdin=subprocess.DEVNULL,
                                      stdout=self._stdout, stderr=self._stderr,
-                                     start_new_session=True)
+                                     start_new_session=True, preexec_fn=_die_with_parent)
         return self.proc
 
     # ----- the game's files -----
