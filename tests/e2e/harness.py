@@ -480,7 +480,17 @@ class Game:
     def type(self, text):
         self._x("xdotool", "type", "--delay", "100", text, timeout=10 + len(text))
 
+    def pointer(self):
+        """The pointer position in game coordinates."""
+        out = self._x("xdotool", "getmouselocation").decode()
+        fields = dict(kv.split(":", 1) for kv in out.split() if ":" in kv)
+        return int(fields["x"]) - self.offset[0], int(fields["y"]) - self.offset[1]
+
     def move(self, x, y):
+        # A synchronous move waits for a motion event, which never comes when the pointer is
+        # already there (the game may have put it there with position_mouse).
+        if self.pointer() == (x, y):
+            return
         ox, oy = self.offset
         self._x("xdotool", "mousemove", "--sync", str(x + ox), str(y + oy))
 
