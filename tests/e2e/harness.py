@@ -8,7 +8,8 @@
 
 Every Game owns a private Xvfb (display chosen by Xvfb itself through -displayfd), a
 temporary working directory with the datafile variant asked for ("good", "missing",
-"wrongpass", "truncated", "nopalette": the palette object renamed), and an allegro.cfg there
+"wrongpass", "truncated", "nopalette": the palette object renamed, "magenta0": palette
+entry 0 magenta), and an allegro.cfg there
 that selects the graphics driver. Options: sound=False (no device), "file" (ALSA writes the
 game's output to g.audio_path), None (the machine's own set-up); readonly=True runs the game
 as an unprivileged user in a directory it cannot write; start=False leaves g.start() to the
@@ -255,7 +256,7 @@ class Game:
         target = os.path.join(self.workdir, DATAFILE_NAME)
         if self.datafile == "good":
             shutil.copyfile(good, target)
-        elif self.datafile in ("wrongpass", "nopalette"):
+        elif self.datafile in ("wrongpass", "nopalette", "magenta0"):
             variant = "ZRNKDAT2_%s.DAT" % self.datafile.upper()
             shutil.copyfile(os.path.join(self.build_dir, "tests", "e2e", variant), target)
         elif self.datafile == "truncated":
