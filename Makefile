@@ -8,7 +8,8 @@ RUN_DIR    ?= run
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test unit-test sanitize-test fuzz-test bench sheet clean
+.PHONY: all deps build play test unit-test sanitize-test fuzz-test bench sheet clean figures \
+	journey-win screenshots
 
 all: build
 
@@ -30,6 +31,18 @@ test: build
 
 bench: build
 	@if [ -x $(BUILD)/tests/bench/zarnok_bench ]; then $(BUILD)/tests/bench/zarnok_bench; else echo "no benchmarks built"; fi
+
+# Start-up time, peak memory, frames per second in a busy wave, datafile size (scripts/measure.py).
+figures: build
+	@python3 scripts/measure.py $(BUILD)
+
+# The won game: the automatic player through all 30 waves on easy; long, so on demand only.
+journey-win: build
+	@python3 scripts/journey_win.py $(BUILD)
+
+# The README's pictures (docs/), taken from the real game.
+screenshots: build
+	@python3 scripts/screenshots.py $(BUILD)
 
 sheet: build
 	@cmake --build $(BUILD) --target sheet

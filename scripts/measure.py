@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Figures a player or packager cares about, measured on the real game under Xvfb:
+
+  - the size of the datafile;
+  - the time from starting the program to the language screen on the screen (screen captures
+    polled as fast as they can be taken; the probe interval is reported as the resolution);
+  - peak memory (VmHWM of /proc/PID/status) of a game that has been played for a while with
+    music and effects playing into an ALSA file sink;
+  - frames drawn per second in a busy wave: hard difficulty, up to seven saucers in flight,
+    bombs falling, both buttons held while the crosshair sweeps the sky. The frames are counted
+    by build/fpscount.so, preloaded into the unchanged game (it counts the game screen's
+    show_mouse(backbuffer) calls, one per frame); no F12 dumps are taken while counting.
+
+Usage: scripts/measure.py [BUILD_DIR] [--runs N]   (make bench-figures runs it on build/)
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import Game  # noqa: E402
+from journey import Datafile, Player, Texts, english_menu, request_dump  # noqa: E402
+
+
+def language_screen_shown(g, white):
+    img = g.capture()
+    return all(img.pixel(x, y) == white for x, y in ((320, 169), (279, 200), (320, 370)))
+
+
+def start_time(build, data, runs):
+    results, probes = [], []
+    for _ in range(runs):
+        with Game(build, windowed=True, sound=False, start=False) as g:
+            t0 = time.monotonic()
+            g.start()
+            while True:
+                p0 = time.monotonic()
+                try:
+                    shown = language_screen_shown(g, data.rgb(15))
+                except Exception:
+                    shown = False  # no window yet
+                probes.append(time.monotonic() - p0)
+                if shown:
+                    results.append(time.monotonic() - t0)
+                    break
+                if time.monotonic() - t0 > 60:
+                    raise RuntimeError("no language screen within 60 s")
+            g.quit(timeout=60)
+    return results, statistics.median(probes)
+
+
+def status_kib(pid, field):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return None
+
+
+def frames(path):
+    try:
+        with open(path) as f:
+            return [tuple(float(v) for v in line.split()) for line in f if line.strip()]
+    except FileNotFoundError:
+        return []
+
+
+def busy_wave(build, data, play_seconds, count_seconds):
+    fps_log = "/tmp/zarnok-fps-%d.txt" % os.getpid()
+    if os.path.exists(fps_log):
+        os.remove(fps_log)
+    env = {"LD_PRELOAD": os.path.join(os.path.abspath(build), "fpscount.so"),
+           "ZARNOK_FPS_LOG": fps_log}
+    with Game(build, windowed=True, sound="file", extra_env=env) as g, Texts(build) as texts:
+        english_menu(g, data, texts)
+        g.key("2", "2")  # hard
+        g.key("1")
+        request_dump(g, timeout=20)
+        player = Player(g, data, cannons=(1,), bombs=False)
+        end = time.time() + play_seconds
+        while time.time() < end:
+            player.step()
+        # Counting: no dumps now, both buttons held, the crosshair sweeping the sky.
+        ox, oy = g.offset
+        g._x("xdotool", "mousedown", "1", "mousedown", "3")
+        start = frames(fps_log)[-1:]
+        t_end = time.time() + count_seconds
+        x = 60
+        while time.time() < t_end:
+            x = 60 if x > 560 else x + 40
+            g._x("xdotool", "mousemove", str(x + ox), str(120 + oy), "sleep", "0.2")
+        g._x("xdotool", "mouseup", "1", "mouseup", "3")
+        end_rows = frames(fps_log)
+        hwm = status_kib(g.proc.pid, "VmHWM")
+        rss = status_kib(g.proc.pid, "VmRSS")
+        running = g.running()
+        g.key("Escape")
+        g.quit(timeout=90)
+    os.remove(fps_log)
+    if not running or not start or not end_rows:
+        raise RuntimeError("the game did not run through the measurement")
+    (t1, n1), (t2, n2) = start[0], end_rows[-1]
+    return (n2 - n1) / (t2 - t1), t2 - t1, hwm, rss, player.shots
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("build", nargs="?", default="build")
+    ap.add_argument("--runs", type=int, default=5)
+    args = ap.parse_args()
+    build = args.build
+    data = Datafile(build)
+    size = os.path.getsize(os.path.join(build, "ZRNKDAT2.DAT"))
+    print("datafile ZRNKDAT2.DAT: %d bytes (%.1f KiB)" % (size, size / 1024))
+    times, probe = start_time(build, data, args.runs)
+    print("start to language screen: median %.2f s, min %.2f s, max %.2f s over %d runs "
+          "(screen probed every %.2f s)" % (statistics.median(times), min(times), max(times),
+                                            len(times), probe))
+    fps, span, hwm, rss, shots = busy_wave(build, data, play_seconds=25, count_seconds=15)
+    print("busy wave (hard, %d aimed shots, then both buttons held): %.0f frames per second "
+          "over %.1f s" % (shots, fps, span))
+    print("peak memory of the running game: VmHWM %d KiB (%.1f MiB), VmRSS %d KiB at the end"
+          % (hwm, hwm / 1024, rss))
+    load = os.getloadavg()
+    print("machine: %d cores, load average %.2f %.2f %.2f while measuring"
+          % (os.cpu_count(), *load))
+
+
+if __name__ == "__main__":
+    main()
