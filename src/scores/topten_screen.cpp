@@ -1,10 +1,150 @@
 #include "scores/topten_screen.h"
 
+#include <allegro.h>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/mouse.h"
+#include "frame/objects.h"
+#include "frame/startup.h"
+#include "game/world.h"
+#include "scores/name_entry.h"
+#include "scores/topten_display.h"
+#include "scores/ui_text.h"
+#include "screens/switching.h"
+
 char nameEntryBuffer[TOPTEN_NAME_LENGTH + 1];
 int entryPosition = 0;
 
-void showTopTen() {}
-void drawTopTenScreen() {}
-void enterTopTen() {}
-void drawNameEntryScreen() {}
-void drawNameEntryField() {}
+namespace {
+
+enum class Align { Left, Centre, Right };
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr int BACK = 31;
+constexpr int TITLE_BACK = 135;
+constexpr int SCORE_X = 490;
+constexpr int RIGHT_MARGIN_X = 630;
+constexpr int ROW_SPACING = 35;
+constexpr int NAME_BAND_X = 10;
+constexpr int NAME_BAND_Y = 200;
+constexpr int NAME_BAND_W = 620;
+constexpr int NAME_BAND_H = 100;
+
+// Every text goes out twice at one place: the back font as a shadow, the front font on top.
+// The text is always an argument of "%s", never a format of its own.
+void drawPair(FONT* back, FONT* front, Align align, int x, int y, int backColour, int frontColour,
+              const char* text) {
+    FONT* fonts[2] = {back, front};
+    int colours[2] = {backColour, frontColour};
+    for (int i = 0; i < 2; ++i) {
+        switch (align) {
+        case Align::Left:
+            textprintf_ex(backbuffer, fonts[i], x, y, colours[i], -1, "%s", text);
+            break;
+        case Align::Centre:
+            textprintf_centre_ex(backbuffer, fonts[i], x, y, colours[i], -1, "%s", text);
+            break;
+        case Align::Right:
+            textprintf_right_ex(backbuffer, fonts[i], x, y, colours[i], -1, "%s", text);
+            break;
+        }
+    }
+}
+
+void drawLarge(Align align, int x, int y, int back, int front, const char* text) {
+    drawPair(fontLargeBack, fontLargeFront, align, x, y, back, front, text);
+}
+
+BITMAP* screenBackground() {
+    return FRAME_BITMAP(OBJ_SCREEN_BACKGROUND);
+}
+
+void drawRow(int i) {
+    const TopTenEntry& row = topTen[i];
+    const int r = ROW_SPACING * i;
+    char text[160];
+
+    std::snprintf(text, sizeof text, "%i.", i + 1);
+    drawLarge(Align::Right, 48, 84 + r, BACK, 33, text);
+
+    shownName(row.name, text);
+    drawPair(fontMediumBack, fontMediumFront, Align::Left, 50, 80 + r, BACK, 15, text);
+
+    formatDetails(row, text, sizeof text);
+    drawPair(fontSmallBack, fontSmallFront, Align::Left, 50, 94 + r, BACK, 71, text);
+
+    // A score too wide for its column (only a damaged file holds one) is moved left to end at
+    // the margin instead of running off the screen.
+    std::snprintf(text, sizeof text, "%i", static_cast<int>(row.score));
+    if (SCORE_X + text_length(fontLargeFront, text) <= RIGHT_MARGIN_X)
+        drawLarge(Align::Left, SCORE_X, 80 + r, BACK, 71, text);
+    else
+        drawLarge(Align::Right, RIGHT_MARGIN_X, 80 + r, BACK, 71, text);
+}
+
+} // namespace
+
+void showTopTen() {
+    show_mouse(nullptr);
+    currentScreen = SCREEN_TOP_TEN;
+    drawTopTenScreen();
+    waitForClick();
+}
+
+void drawTopTenScreen() {
+    blit(screenBackground(), backbuffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    drawLarge(Align::Centre, 320, 15, TITLE_BACK, 71, uiText(21));
+    drawLarge(Align::Left, 10, 50, TITLE_BACK, 86, uiText(22));
+    drawLarge(Align::Left, SCORE_X, 50, TITLE_BACK, 86, uiText(23));
+    for (int i = 0; i < TOPTEN_ROWS; ++i)
+        drawRow(i);
+    drawPair(fontMediumBack, fontMediumFront, Align::Centre, 320, 460, BACK, 71, uiText(36));
+    blit(backbuffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void enterTopTen() {
+    show_mouse(nullptr);
+    currentScreen = SCREEN_TOP_TEN_ENTRY;
+    loadTopTen();
+    shownScore = score;
+    const int position = findEntryPosition(shownScore);
+    if (position >= 0) {
+        entryPosition = position;
+        drawNameEntryScreen();
+        openTopTenRow(entryPosition);
+        TopTenEntry& row = topTen[entryPosition];
+        row.score = shownScore;
+        row.difficulty = difficulty;
+        row.hitRatio = accuracy;
+        row.wave = wave;
+        startNameEntry();
+        drawNameEntryField();
+        while (!pollNameEntryKey()) {
+        }
+        std::memcpy(row.name, nameEntryBuffer, sizeof row.name);
+        saveTopTen();
+    }
+    showTopTen();
+}
+
+void drawNameEntryScreen() {
+    char text[160];
+    blit(screenBackground(), backbuffer, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    drawLarge(Align::Centre, 320, 15, TITLE_BACK, 71, uiText(21));
+    std::snprintf(text, sizeof text, "%s %i", uiText(33), shownScore);
+    drawLarge(Align::Centre, 320, 50, BACK, 86, text);
+    std::snprintf(text, sizeof text, "%s %i", uiText(34), entryPosition + 1);
+    drawLarge(Align::Centre, 320, 80, BACK, 86, text);
+    drawLarge(Align::Centre, 320, 140, BACK, 71, uiText(35));
+    blit(backbuffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void drawNameEntryField() {
+    blit(screenBackground(), backbuffer, NAME_BAND_X, NAME_BAND_Y, NAME_BAND_X, NAME_BAND_Y,
+         NAME_BAND_W, NAME_BAND_H);
+    drawLarge(Align::Centre, 320, 240, BACK, 15, nameEntryBuffer);
+    blit(backbuffer, screen, NAME_BAND_X, NAME_BAND_Y, NAME_BAND_X, NAME_BAND_Y, NAME_BAND_W,
+         NAME_BAND_H);
+}
