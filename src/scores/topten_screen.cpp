@@ -121,8 +121,10 @@ void enterTopTen() {
         row.wave = wave;
         startNameEntry();
         drawNameEntryField();
-        while (!pollNameEntryKey()) {
-        }
+        // Each pass also lets a display switch repaint the prompt and the name typed so far.
+        do {
+            screenLoopPass();
+        } while (!pollNameEntryKey());
         std::memcpy(row.name, nameEntryBuffer, sizeof row.name);
         saveTopTen();
     }

@@ -1,16 +1,15 @@
 #pragma once
 // Helpers shared by the top-ten tests: a scratch working directory (so no test ever touches a
-// real TOPTEN2.DAT) and a left button that keeps clicking while a screen waits for it.
+// real TOPTEN2.DAT or DEBUG.TXT), the debug log's entries, and file bytes.
 #include <allegro.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "frame/debuglog.h"
 #include "scores/topten.h"
 
 namespace topten_test {
@@ -34,27 +33,34 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
-// Toggles mouse_b so that waitForClick sees a full press and release whenever it looks.
-class Clicker {
+// Switches the debug log on for the test's lifetime (it writes DEBUG.TXT in the scratch
+// directory) and reads back its entries, the texts after " --> ".
+class LogCapture {
   public:
-    Clicker()
-        : thread_([this] {
-              while (!stop_) {
-                  mouse_b = 1;
-                  std::this_thread::sleep_for(std::chrono::milliseconds(3));
-                  mouse_b = 0;
-                  std::this_thread::sleep_for(std::chrono::milliseconds(3));
-              }
-          }) {}
-    ~Clicker() {
-        stop_ = true;
-        thread_.join();
-        mouse_b = 0;
+    LogCapture() : enabled_(debugLogEnabled), open_(debugLogOpen) {
+        debugLogEnabled = true;
+        debugLogOpen = true;
+        std::remove("DEBUG.TXT");
+    }
+    ~LogCapture() {
+        debugLogEnabled = enabled_;
+        debugLogOpen = open_;
+    }
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        std::ifstream in("DEBUG.TXT");
+        for (std::string line; std::getline(in, line);) {
+            auto at = line.find(" --> ");
+            out.push_back(at == std::string::npos ? line : line.substr(at + 5));
+        }
+        in.close();
+        std::remove("DEBUG.TXT");
+        return out;
     }
 
   private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    bool enabled_;
+    bool open_;
 };
 
 inline std::vector<unsigned char> readBytes(const char* path) {

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -21,10 +22,11 @@
 #include "scores/topten_screen.h"
 #include "scores/ui_text.h"
 #include "screens/switching.h"
+#include "screens_player.h"
 #include "test_support.h"
 #include "topten_support.h"
 
-using topten_test::Clicker;
+using topten_test::LogCapture;
 using topten_test::readBytes;
 using topten_test::ScratchDir;
 using topten_test::setRow;
@@ -75,6 +77,20 @@ void fillAwkwardTable() {
     }
 }
 
+// Runs `screen` with a scripted player who types `keys`, one per pass of the waiting loop,
+// and then clicks the left button once.
+void clickThrough(const std::function<void()>& screen, const std::vector<int>& keys = {}) {
+    screenstest::Player player;
+    for (int k : keys)
+        player.steps.push_back({.keyChar = k});
+    player.steps.push_back({.buttons = 1});
+    player.steps.push_back({.buttons = 0});
+    screenstest::PlayerScope scope(player);
+    screen();
+    EXPECT_EQ(player.steps.size(), player.next) << "the screen ended before the script did";
+    EXPECT_FALSE(player.overran);
+}
+
 class TopTen : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -115,10 +131,7 @@ TEST_F(TopTen, MissingFileGivesDefaultTableAndViewingCreatesNoFile) {
             EXPECT_STREQ("  0", percent);
         }
     }
-    {
-        Clicker clicker;
-        showTopTen();
-    }
+    clickThrough([] { showTopTen(); });
     EXPECT_EQ(SCREEN_TOP_TEN, currentScreen);
     EXPECT_TRUE(fs::is_empty(dir.path())) << "viewing the table must not write anything";
 }
@@ -291,6 +304,25 @@ TEST_F(TopTen, DamagedRowsStayInsideTheScreen) {
     EXPECT_TRUE(scoreDrawn);
 }
 
+TEST_F(TopTen, LogLinesTellWhatHappenedToTheFile) {
+    using Lines = std::vector<std::string>;
+    LogCapture log;
+    loadTopTen();
+    EXPECT_EQ(Lines{"Score reset."}, log.take()) << "no file";
+    saveTopTen();
+    EXPECT_EQ(Lines{"Score save."}, log.take());
+    loadTopTen();
+    EXPECT_EQ(Lines{"Score load."}, log.take());
+    writeBytes(TOPTEN_FILE_NAME, std::vector<unsigned char>(359, '.'));
+    loadTopTen();
+    EXPECT_EQ(Lines{"Score reset."}, log.take()) << "short file";
+
+    fs::remove(TOPTEN_FILE_NAME);
+    fs::create_directory(TOPTEN_FILE_NAME);
+    saveTopTen();
+    EXPECT_EQ(Lines{}, log.take()) << "a failed save claims nothing";
+}
+
 // Ranking against a table with a tie in it.
 TEST_F(TopTen, RankingPutsEqualResultsBelowOlderRows) {
     const int tableScores[TOPTEN_ROWS] = {1000, 900, 900, 800, 700, 600, 500, 400, 300, 200};
@@ -319,14 +351,13 @@ struct GameResult {
     int wave;
 };
 
-void runEnterTopTen(const GameResult& r) {
+void runEnterTopTen(const GameResult& r, const std::vector<int>& keys) {
     ::score = r.score;
     ::shownScore = 0; // the displayed counter had not caught up
     ::difficulty = r.difficulty;
     ::accuracy = r.accuracy;
     ::wave = r.wave;
-    Clicker clicker;
-    enterTopTen();
+    clickThrough([] { enterTopTen(); }, keys);
 }
 
 TEST_F(TopTen, AResultAboveAllEntersAtRankOneAndRankTenFallsOut) {
@@ -336,8 +367,7 @@ TEST_F(TopTen, AResultAboveAllEntersAtRankOneAndRankTenFallsOut) {
     TopTenEntry before[TOPTEN_ROWS];
     std::memcpy(before, topTen, sizeof before);
 
-    testsupport::pushKey(13); // Enter at once
-    runEnterTopTen({12345, 3, 0.75f, 17});
+    runEnterTopTen({12345, 3, 0.75f, 17}, {13}); // Enter at once
 
     EXPECT_EQ(12345, shownScore);
     EXPECT_EQ(0, entryPosition);
@@ -366,9 +396,7 @@ TEST_F(TopTen, AResultEqualToTheLowestRowWritesNothing) {
     const std::vector<unsigned char> file = readBytes(TOPTEN_FILE_NAME);
     const auto stamp = fs::last_write_time(TOPTEN_FILE_NAME);
 
-    testsupport::pushKey(13); // would end a name entry that must not happen
-    runEnterTopTen({4100, 1, 0.1f, 3});
-    EXPECT_EQ(1, testsupport::pendingKeys()) << "no name was asked for";
+    runEnterTopTen({4100, 1, 0.1f, 3}, {});
     EXPECT_EQ(file, readBytes(TOPTEN_FILE_NAME));
     EXPECT_EQ(stamp, fs::last_write_time(TOPTEN_FILE_NAME));
     EXPECT_EQ(4100, topTen[9].score);
@@ -377,15 +405,12 @@ TEST_F(TopTen, AResultEqualToTheLowestRowWritesNothing) {
 }
 
 TEST_F(TopTen, AZeroGameOnTheDefaultTableCreatesNoFile) {
-    testsupport::pushKey(13);
-    runEnterTopTen({0, 2, 0.0f, 1});
-    EXPECT_EQ(1, testsupport::pendingKeys()) << "no name was asked for";
+    runEnterTopTen({0, 2, 0.0f, 1}, {});
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST_F(TopTen, TheFirstQualifyingGameCreatesTheFileWithTheDefaults) {
-    testsupport::pushKey(13);
-    runEnterTopTen({20000, 2, 0.5f, 12});
+    runEnterTopTen({20000, 2, 0.5f, 12}, {'a', 'b', ' ', 'c', 'd', 13});
     ASSERT_EQ(360u, fs::file_size(TOPTEN_FILE_NAME));
     loadTopTen();
     const int scores[TOPTEN_ROWS] = {49000, 35000, 20000, 14000, 0, 0, 0, 0, 0, 0};
@@ -394,6 +419,9 @@ TEST_F(TopTen, TheFirstQualifyingGameCreatesTheFileWithTheDefaults) {
     EXPECT_EQ(2, entryPosition);
     EXPECT_EQ(30, topTen[3].wave) << "the old rank 3 moved down whole";
     EXPECT_STREQ("....................", topTen[9].name);
+    EXPECT_STREQ("ab.cd...............", topTen[2].name);
+    EXPECT_EQ(0,
+              std::memcmp(readBytes(TOPTEN_FILE_NAME).data() + 2 * 36, "ab.cd...............", 20));
 }
 
 // Name entry, one key at a time as the player types them. Each key goes through the real
