@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <cstring>
+#include <functional>
+
+#include "frame/language.h"
+#include "frame/startup.h"
+#include "frame/texts.h"
+#include "game/loop.h"
+#include "game/simulation.h"
+#include "game/world.h"
+#include "render/render.h"
+#include "render_support.h"
+#include "scores/topten_screen.h"
+#include "screens/menu.h"
+#include "screens/story.h"
+#include "screens/switching.h"
+
+namespace {
+
+constexpr int JUNK = 7;
+
+struct Repaint {
+    int screenId;
+    std::function<void()> freshDraw; // what the screen itself draws when it is shown
+};
+
+void freshGameFrame() {
+    fullRedrawRequested = true;
+    renderFrame();
+}
+
+const Repaint kScreens[] = {
+    {SCREEN_LANGUAGE, [] { drawLanguageScreen(); }},
+    {SCREEN_MAIN_MENU,
+     [] {
+         drawMainMenu();
+         drawMenuItems();
+     }},
+    {SCREEN_STORY, [] { drawStoryScreen(); }},
+    {SCREEN_INSTRUCTIONS, [] { drawMissionScreen(); }},
+    {SCREEN_TOP_TEN_ENTRY,
+     [] {
+         drawNameEntryScreen();
+         drawNameEntryField();
+     }},
+    {SCREEN_TOP_TEN, [] { drawTopTenScreen(); }},
+    {SCREEN_GAME, freshGameFrame},
+};
+
+class DisplaySwitch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        selectUiTexts(LANG_ENGLISH);
+        simStartGame(2, 11);
+        for (int t = 0; t < 200; t++)
+            simTick(SimInput{});
+        resetTopTen();
+        std::strcpy(nameEntryBuffer, "Ab.c................");
+        entryPosition = 3;
+        switchedOut = false;
+    }
+    void TearDown() override {
+        switchedOut = false;
+        currentScreen = SCREEN_LANGUAGE;
+    }
+    static void junk() {
+        clear_to_color(screen, JUNK);
+        clear_to_color(backbuffer, JUNK);
+    }
+};
+
+TEST_F(DisplaySwitch, CallbacksDrawNothingAndTheNextPassRepaintsTheCurrentScreen) {
+    BITMAP* gotScreen = create_bitmap(640, 480);
+    BITMAP* gotBack = create_bitmap(640, 480);
+    for (const Repaint& r : kScreens) {
+        SCOPED_TRACE(r.screenId);
+        currentScreen = r.screenId;
+        junk();
+        onSwitchOut();
+        EXPECT_TRUE(switchedOut);
+        onSwitchIn();
+        // The callbacks run on Allegro's thread: they must leave the bitmaps alone.
+        EXPECT_EQ(rendertest::countNot(screen, 0, 0, 639, 479, JUNK), 0);
+        EXPECT_EQ(rendertest::countNot(backbuffer, 0, 0, 639, 479, JUNK), 0);
+        EXPECT_TRUE(switchedOut) << "cleared before the screen was repainted";
+
+        serviceDisplaySwitch();
+        EXPECT_FALSE(switchedOut);
+        blit(screen, gotScreen, 0, 0, 0, 0, 640, 480);
+        blit(backbuffer, gotBack, 0, 0, 0, 0, 640, 480);
+        EXPECT_GT(rendertest::countNot(gotScreen, 0, 0, 639, 479, JUNK), 640 * 480 / 2);
+
+        junk();
+        r.freshDraw();
+        EXPECT_EQ(rendertest::compareBitmaps(gotScreen, screen), "");
+        EXPECT_EQ(rendertest::compareBitmaps(gotBack, backbuffer), "");
+    }
+    destroy_bitmap(gotScreen);
+    destroy_bitmap(gotBack);
+}
+
+TEST_F(DisplaySwitch, UnknownScreenRepaintsNothingButLetsTheClockRun) {
+    currentScreen = 42;
+    junk();
+    onSwitchOut();
+    onSwitchIn();
+    serviceDisplaySwitch();
+    EXPECT_FALSE(switchedOut);
+    EXPECT_EQ(rendertest::countNot(screen, 0, 0, 639, 479, JUNK), 0);
+}
+
+TEST_F(DisplaySwitch, APassWithoutASwitchDoesNothing) {
+    currentScreen = SCREEN_MAIN_MENU;
+    junk();
+    serviceDisplaySwitch();
+    EXPECT_EQ(rendertest::countNot(screen, 0, 0, 639, 479, JUNK), 0);
+}
+
+TEST_F(DisplaySwitch, LogicClockCountsNothingWhileSwitchedOut) {
+    logicTicks = 0;
+    onSwitchOut();
+    for (int i = 0; i < 5; i++)
+        onLogicTimer();
+    EXPECT_EQ(logicTicks.load(), 0);
+    currentScreen = SCREEN_MAIN_MENU;
+    onSwitchIn();
+    onLogicTimer();
+    EXPECT_EQ(logicTicks.load(), 0) << "the clock runs again only once the screen is repainted";
+    serviceDisplaySwitch();
+    onLogicTimer();
+    EXPECT_EQ(logicTicks.load(), 1);
+    logicTicks = 0;
+}
+
+// The real game loop, with the timer replaced by one timer call per frame: while switched out
+// the world stands still although frames go on, and afterwards the game resumes and ends.
+TEST_F(DisplaySwitch, GameStandsStillWhileAwayAndResumes) {
+    struct Probe {
+        int frames = 0;
+        int ticksSeen = 0;
+        float starXAtSwitch = 0;
+        float starXBeforeReturn = 0;
+        int spawnTimerAtSwitch = 0;
+        int spawnTimerBeforeReturn = 0;
+    };
+    static Probe probe;
+    probe = Probe{};
+    auto savedTimer = installLogicTimer;
+    auto savedDraw = drawGameFrame;
+    installLogicTimer = [] { return 0; };
+    drawGameFrame = [] {
+        probe.frames++;
+        onLogicTimer();
+        if (probe.frames == 40) {
+            onSwitchOut();
+            probe.starXAtSwitch = stars[0].x;
+            probe.spawnTimerAtSwitch = spawnTimer;
+        }
+        if (probe.frames == 140) {
+            probe.starXBeforeReturn = stars[0].x;
+            probe.spawnTimerBeforeReturn = spawnTimer;
+            onSwitchIn();
+        }
+        if (probe.frames == 200) key[KEY_ESC] = 1;
+        if (probe.frames > 2000) key[KEY_ESC] = 1; // never hang the suite
+    };
+    difficulty = 1;
+    currentScreen = SCREEN_GAME;
+    runGame();
+    key[KEY_ESC] = 0;
+    installLogicTimer = savedTimer;
+    drawGameFrame = savedDraw;
+
+    EXPECT_EQ(probe.starXBeforeReturn, probe.starXAtSwitch);
+    EXPECT_EQ(probe.spawnTimerBeforeReturn, probe.spawnTimerAtSwitch);
+    EXPECT_FALSE(switchedOut);
+    // 40 frames before, none while away, the rest until Escape plus the 75-tick countdown.
+    EXPECT_GE(probe.frames, 200 + 75);
+    EXPECT_LT(probe.frames, 2000);
+}
+
+} // namespace
