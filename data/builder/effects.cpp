@@ -71,8 +71,9 @@ Frames explosion() {
                 float field = fireField(blobs, fx, fy, radius);
                 if (field <= 0.0f) continue;
                 float g = grain(x, y, t / 3);
+                if (field < 0.3f * g) continue; // a ragged rim instead of a smooth ball
                 if (breakUp > 0.0f && g * 0.7f + field < breakUp * 1.05f) continue;
-                float v = field * 1.25f * heat + (g - 0.5f) * 0.3f - (1.0f - heat) * 0.25f;
+                float v = field * 1.1f * heat + (g - 0.5f) * 0.3f - (1.0f - heat) * 0.25f;
                 if (t < 2) v += 0.4f;
                 p.set(x, y, fireColour(v));
             }

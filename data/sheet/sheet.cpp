@@ -297,6 +297,14 @@ void topTenEntry(BITMAP* b) {
     text2(b, mediumBack, mediumFront, "Click <left mousebutton> please", 320, 460, 31, 71, CENTRE);
 }
 
+// Writes one 640x480 screen.
+template <typename A> void single(const std::string& path, A draw) {
+    BITMAP* b = create_bitmap(640, 480);
+    draw(b);
+    writePng(path.c_str(), b, palette);
+    destroy_bitmap(b);
+}
+
 // Writes two 640x480 screens side by side.
 template <typename A, typename B> void pair(const std::string& path, A left, B right) {
     BITMAP* b = create_bitmap(1280, 480);
@@ -353,6 +361,13 @@ int main(int argc, char** argv) {
     pair(
         dir + "/pages2.png", [](BITMAP* b) { storyScreen(b, 0); },
         [](BITMAP* b) { topTenEntry(b); });
+    // one picture per screen, small enough to keep beside the README
+    single(dir + "/screen-language.png", [](BITMAP* b) { languageScreen(b); });
+    single(dir + "/screen-menu.png", [](BITMAP* b) { menuScreen(b, 1); });
+    single(dir + "/screen-story.png", [](BITMAP* b) { storyScreen(b, 1); });
+    single(dir + "/screen-mission.png", [](BITMAP* b) { missionScreen(b, 1); });
+    single(dir + "/screen-game.png", [&](BITMAP* b) { gameScene(b, early, 1); });
+    single(dir + "/screen-topten.png", [](BITMAP* b) { topTenEntry(b); });
     unload_datafile(gameData);
     return 0;
 }

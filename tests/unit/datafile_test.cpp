@@ -106,7 +106,7 @@ TEST(Datafile, EveryObjectHasItsIndexTypeAndSize) {
     EXPECT_GE(bmp(OBJ_BADGE_AUTHOR)->h, 64);
 }
 
-TEST(Datafile, AnimationRunsChangeOnEveryFrameAndEndWhereTheNextObjectBegins) {
+TEST(Datafile, AnimationRunsChangeOnEveryFrame) {
     for (const FrameRun& r : kRuns) {
         SCOPED_TRACE(r.first);
         for (int i = r.first + 1; i < r.first + r.count; i++)
@@ -121,6 +121,33 @@ TEST(Datafile, AnimationRunsChangeOnEveryFrameAndEndWhereTheNextObjectBegins) {
     // Sizes read at a glance: small < medium < big.
     EXPECT_LT(bmp(OBJ_SAUCER_SMALL)->w, bmp(OBJ_SAUCER_MEDIUM)->w);
     EXPECT_LT(bmp(OBJ_SAUCER_MEDIUM)->w, bmp(OBJ_SAUCER_BIG)->w);
+}
+
+int differingPixels(BITMAP* a, BITMAP* b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a->h, b->h); y++)
+        for (int x = 0; x < std::min(a->w, b->w); x++)
+            n += getpixel(a, x, y) != getpixel(b, x, y);
+    return n;
+}
+
+// A looping run must not jump where it wraps: the step from its last picture back to the
+// first is no bigger than the biggest step inside the run (for the tumbling debris, whose
+// quarter turns change different numbers of pixels, half as big again).
+TEST(Datafile, LoopingRunsWrapWithoutAJump) {
+    struct Loop {
+        int first, count, slackPercent;
+    };
+    const Loop loops[] = {{198, 12, 100}, {38, 8, 100}, {161, 8, 100}, {182, 4, 150}, {130, 4, 150},
+                          {22, 4, 150},   {60, 4, 150}, {102, 4, 150}, {157, 4, 150}};
+    for (const Loop& r : loops) {
+        SCOPED_TRACE(r.first);
+        int biggest = 0;
+        for (int i = r.first + 1; i < r.first + r.count; i++)
+            biggest = std::max(biggest, differingPixels(bmp(i - 1), bmp(i)));
+        EXPECT_LE(differingPixels(bmp(r.first + r.count - 1), bmp(r.first)) * 100,
+                  biggest * r.slackPercent);
+    }
 }
 
 TEST(Datafile, PicturesFitTheScreenLayouts) {
