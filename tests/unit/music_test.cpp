@@ -2,11 +2,20 @@
 // guards, observed through recorders in place of DUMB's player calls.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "frame/debuglog.h"
 #include "frame/objects.h"
 #include "frame/startup.h"
+#include "game/simulation.h"
+#include "game/sound.h"
 #include "game/world.h"
 #include "music/music.h"
 #include "screens/menu.h"
@@ -54,6 +63,9 @@ void fakeResume(AL_DUH_PLAYER* p) {
 void fakeStop(AL_DUH_PLAYER* p) {
     calls.push_back({"stop", p, 0});
 }
+int silentSample(const SAMPLE*, int, int, int, int) {
+    return 0;
+}
 
 class MusicPlayer : public ::testing::Test {
   protected:
@@ -61,6 +73,7 @@ class MusicPlayer : public ::testing::Test {
     void SetUp() override {
         calls.clear();
         musicCalls = {fakeStart, fakeSetVolume, fakePoll, fakePause, fakeResume, fakeStop};
+        startSample = silentSample; // the game's effects play too while ticks run
         soundInstalled = true;
         musicOn = true;
         gameOver = false;
@@ -69,6 +82,7 @@ class MusicPlayer : public ::testing::Test {
     }
     void TearDown() override {
         musicCalls = saved;
+        startSample = play_sample;
         musicPlayer = nullptr;
         musicDuh = nullptr;
         soundInstalled = false;
@@ -102,44 +116,50 @@ TEST_F(MusicPlayer, StartsObject234FromTheTopAtFullVolume) {
     EXPECT_EQ(calls[1].player, fakePlayer);
 }
 
-TEST_F(MusicPlayer, ALostGameFadesTickByTick) {
-    startGameMusic();
-    calls.clear();
-    musicTick(); // still running: just a poll
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].what, "poll");
-
-    // The loss is seen during a tick, whose countdown step then makes it 74.
-    gameOver = true;
-    endCountdown = 74;
-    std::vector<float> volumes;
-    while (endCountdown > 0) {
+// Runs the game's own ticks until runGame would return; the volumes set on each.
+std::vector<std::vector<float>> volumesPerTick(const SimInput& first) {
+    std::vector<std::vector<float>> out;
+    SimInput input = first;
+    while (!simGameEnded() && out.size() < 1000) {
         calls.clear();
-        musicTick();
-        ASSERT_EQ(calls.size(), 2u);
-        EXPECT_EQ(calls[0].what, "volume");
-        EXPECT_EQ(calls[1].what, "poll"); // the volume applies to what is polled next
-        volumes.push_back(calls[0].volume);
-        endCountdown--;
+        simTick(input);
+        input = SimInput{};
+        std::vector<float> v;
+        for (const Call& c : calls)
+            if (c.what == "volume") v.push_back(c.volume);
+        EXPECT_EQ(calls.back().what, "poll") << "every tick polls, after any volume change";
+        out.push_back(v);
     }
-    ASSERT_EQ(volumes.size(), 74u);
-    for (size_t i = 0; i < volumes.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(volumes[i], (74.0 - static_cast<double>(i)) / 75.0, 1e-6);
-        EXPECT_EQ(volumes[i], static_cast<float>(74 - static_cast<int>(i)) * (1.0f / 75));
+    return out;
+}
+
+TEST_F(MusicPlayer, AnAbandonedGameFadesTickByTick) {
+    simStartGame(1, 7);
+    startGameMusic();
+    SimInput escape;
+    escape.escape = true;
+    std::vector<std::vector<float>> ticks = volumesPerTick(escape);
+    ASSERT_EQ(ticks.size(), 75u);
+    EXPECT_TRUE(ticks[0].empty()) << "the music step comes before Escape is seen";
+    for (size_t t = 1; t < ticks.size(); t++) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(ticks[t].size(), 1u);
+        // 74/75 on the first tick after the loss, 1/75 on the last.
+        EXPECT_NEAR(ticks[t][0], (75.0 - static_cast<double>(t)) / 75.0, 1e-6);
+        EXPECT_EQ(ticks[t][0], musicFadeVolume(75 - static_cast<int>(t)));
     }
-    EXPECT_NEAR(volumes.front(), 74.0 / 75, 1e-6);
-    EXPECT_NEAR(volumes.back(), 1.0 / 75, 1e-6);
+    EXPECT_NEAR(ticks[1][0], 74.0 / 75, 1e-6);
+    EXPECT_NEAR(ticks.back()[0], 1.0 / 75, 1e-6);
 }
 
 TEST_F(MusicPlayer, AWonGameKeepsFullVolume) {
+    simStartGame(1, 7);
     startGameMusic();
-    calls.clear();
     gameWon = true;
-    for (endCountdown = 74; endCountdown > 0; endCountdown--)
-        musicTick();
-    EXPECT_EQ(count("volume"), 0);
-    EXPECT_EQ(count("poll"), 74);
+    std::vector<std::vector<float>> ticks = volumesPerTick(SimInput{});
+    EXPECT_EQ(ticks.size(), 75u);
+    for (const std::vector<float>& v : ticks)
+        EXPECT_TRUE(v.empty());
 }
 
 TEST_F(MusicPlayer, NothingRunsWithMusicOrSoundOff) {
@@ -184,6 +204,74 @@ TEST_F(MusicPlayer, AnObjectThatIsNoModuleGivesNoPlayer) {
     pauseGameMusic();
     stopGameMusic();
     EXPECT_TRUE(calls.empty());
+}
+
+class MusicLog : public MusicPlayer {
+  protected:
+    char oldDir[4096] = "";
+    std::string dir;
+    bool savedEnabled = debugLogEnabled, savedOpen = debugLogOpen;
+    void SetUp() override {
+        MusicPlayer::SetUp();
+        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        char tmpl[] = "/tmp/zarnok-music-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        debugLogEnabled = true;
+        debugLogOpen = false;
+        openDebugLog();
+    }
+    void TearDown() override {
+        debugLogEnabled = savedEnabled;
+        debugLogOpen = savedOpen;
+        ASSERT_EQ(chdir(oldDir), 0);
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        MusicPlayer::TearDown();
+    }
+    // The log's entries after the opening line, without their time stamps.
+    static std::vector<std::string> entries() {
+        std::ifstream in("DEBUG.TXT");
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);) {
+            auto at = l.find(" --> ");
+            out.push_back(at == std::string::npos ? l : l.substr(at + 5));
+        }
+        if (!out.empty()) out.erase(out.begin());
+        return out;
+    }
+    static std::string hex(const void* p) {
+        std::ostringstream s;
+        s << std::hex << reinterpret_cast<std::uintptr_t>(p);
+        return s.str();
+    }
+};
+
+TEST_F(MusicLog, AGameWithMusicLogsItsPlayerAndModule) {
+    startGameMusic();
+    stopGameMusic();
+    const void* duh = gameData[OBJ_MUSIC].dat;
+    const std::string tail = " | ch: 2 | vol: 1.0000 | buf: 4096 | freq: 44100";
+    std::vector<std::string> want = {
+        "a) DUMB plyr: " + hex(fakePlayer) + " | DUMB duh: " + hex(duh) + tail,
+        "b) DUMB plyr: " + hex(fakePlayer) + " | DUMB duh: " + hex(duh) + tail,
+        "c) DUMB plyr: 0 | DUMB duh: 0" + tail,
+    };
+    EXPECT_EQ(entries(), want);
+    EXPECT_EQ(hex(fakePlayer).find_first_of("ABCDEFx"), std::string::npos);
+}
+
+TEST_F(MusicLog, NoPlayerShowsAsZero) {
+    musicCalls.start = [](DUH*, int, long, float, long, int) -> AL_DUH_PLAYER* { return nullptr; };
+    startGameMusic();
+    stopGameMusic();
+    const std::string duh = hex(gameData[OBJ_MUSIC].dat);
+    std::vector<std::string> got = entries();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].substr(0, 34 + duh.size()), "a) DUMB plyr: 0 | DUMB duh: " + duh + " | ch:");
+    EXPECT_EQ(got[1].substr(0, 16), "b) DUMB plyr: 0 ");
+    EXPECT_EQ(count("stop"), 0);
 }
 
 } // namespace
