@@ -1,0 +1,172 @@
+"""What the player hears, captured through ALSA's file sink (16-bit unsigned stereo,
+44100 Hz): the menu is silent, a game with music plays it from its first moments, the left
+cannon's shots add a left-leaning effect on top, Escape fades the music to near silence
+over the end countdown, and with the music switched off in the menu only the effects sound.
+
+The file sink is not real time: it takes samples faster than the clock. Segments are
+therefore marked by the capture's size at the moments the game or the test acts, never
+by elapsed time."""
+import array
+import math
+import os
+import sys
+import time
+
+from harness import Game, HarnessError, build_dir_from_argv
+
+FRAME = 4  # bytes per stereo frame
+RATE = 44100
+
+build = build_dir_from_argv()
+failures = []
+
+
+def check(ok, what):
+    print(("ok:   " if ok else "FAIL: ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def size(g):
+    return os.path.getsize(g.audio_path) // FRAME * FRAME
+
+
+def wait_growth(g, seconds, timeout=30):
+    """Waits until `seconds` more of sound have been captured; returns the new size."""
+    target = size(g) + int(seconds * RATE) * FRAME
+    deadline = time.time() + timeout
+    while size(g) < target:
+        if time.time() > deadline:
+            raise HarnessError("the capture stopped growing")
+        time.sleep(0.02)
+    return target
+
+
+def levels(g, start, end):
+    """RMS of the left and right channel between two capture offsets."""
+    with open(g.audio_path, "rb") as f:
+        f.seek(start)
+        blob = f.read(max(0, end - start) // FRAME * FRAME)
+    a = array.array("H")
+    a.frombytes(blob)
+    if sys.byteorder != "little":
+        a.byteswap()
+    if not a:
+        return 0.0, 0.0
+    left = math.sqrt(sum((v - 32768) ** 2 for v in a[0::2]) / (len(a) / 2))
+    right = math.sqrt(sum((v - 32768) ** 2 for v in a[1::2]) / (len(a) / 2))
+    return left, right
+
+
+def rms(g, start, end):
+    l, r = levels(g, start, end)
+    return math.sqrt((l * l + r * r) / 2)
+
+
+def enter_menu(g):
+    """Picks English on the language screen and waits until the picture changes."""
+    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_window()
+    before = g.capture()
+    deadline = time.time() + 20
+    while True:
+        g.key("2")
+        time.sleep(0.3)
+        if g.capture().data != before.data:
+            return
+        if time.time() > deadline:
+            raise HarnessError("the language screen did not give way to the menu")
+
+
+def music_lines(g):
+    return [e for e in g.log_lines() if "DUMB plyr:" in e]
+
+
+# ---- A game with the music on ----
+with Game(build, sound="file") as g:
+    enter_menu(g)
+    menu = size(g)
+    check(menu > 0 and rms(g, 0, menu) < 20, "the menu is silent (RMS %.1f over %d frames)"
+          % (rms(g, 0, menu), menu // FRAME))
+    g.key("1")
+    g.wait_for_log("a) DUMB plyr:", timeout=20)
+    started = size(g)
+
+    # The first second of sound of the game: the music.
+    first = wait_growth(g, 1.0)
+    music = rms(g, started, first)
+    check(music > 500, "music from the start of the game (RMS %.0f)" % music)
+
+    # Holding the left button fires the left cannon again and again; its shots sound on the
+    # left (pan 10), so the left channel gains on the right.
+    g.move(320, 150)
+    calm_start = size(g)
+    calm_end = wait_growth(g, 1.0)
+    g._x("xdotool", "mousedown", "1")
+    fire_start = size(g)
+    fire_end = wait_growth(g, 1.0)
+    g._x("xdotool", "mouseup", "1")
+    cl, cr = levels(g, calm_start, calm_end)
+    fl, fr = levels(g, fire_start, fire_end)
+    print("music alone L/R %.0f/%.0f, with fire L/R %.0f/%.0f" % (cl, cr, fl, fr))
+    # The music keeps its balance within a few per cent (0.97..1.05 over the whole piece).
+    check(cl / cr < 1.08, "the music alone is balanced (L/R %.2f)" % (cl / cr))
+    check(fl / fr > 1.12, "the left cannon's shots tip the balance left (L/R %.2f)" % (fl / fr))
+    ring = wait_growth(g, 0.5)  # let the last shot ring out
+    before = rms(g, ring, wait_growth(g, 1.0))
+
+    # Escape: the music fades over the 3-second countdown until the player stops.
+    esc = size(g)
+    # The game reads the key's state once a tick: hold it long enough to be seen.
+    g._x("xdotool", "keydown", "Escape", "sleep", "0.3", "keyup", "Escape")
+    g.wait_for_log("b) DUMB plyr:", timeout=30)
+    stopped = size(g)
+    n = 12
+    part = (stopped - esc) // n // FRAME * FRAME
+    parts = [rms(g, esc + i * part, esc + (i + 1) * part) for i in range(n)]
+    print("music before Escape RMS %.0f; the countdown in twelfths: %s"
+          % (before, " ".join("%.0f" % p for p in parts)))
+    check(parts[-1] < 0.15 * before, "near silence at the end (%.0f against %.0f)"
+          % (parts[-1], before))
+    half = n // 2
+    # The music's own swells ride on the fade, so allow a little rise between twelfths.
+    check(all(parts[i + 1] < 1.1 * parts[i] for i in range(half, n - 1)),
+          "the level falls through the second half of the countdown")
+    check(sum(parts[half:]) < 0.6 * sum(parts[:half]), "the second half is much quieter")
+    g.wait_for_log("c) DUMB plyr: 0 | DUMB duh: 0", timeout=10)
+    check(len(music_lines(g)) == 3, "lines a, b and c once each")
+    g.quit(timeout=60)
+
+# ---- The music switched off in the menu: effects only ----
+with Game(build, sound="file") as g:
+    enter_menu(g)
+    g.key("m")
+    g.key("1")
+    g.move(320, 150)
+    # The game is running once the held button makes the cannon heard.
+    g._x("xdotool", "mousedown", "1")
+    deadline = time.time() + 20
+    mark = size(g)
+    while rms(g, mark, size(g)) < 200:
+        if time.time() > deadline:
+            raise HarnessError("no shot heard")
+        time.sleep(0.1)
+    fire_start = size(g)
+    fire_end = wait_growth(g, 1.0)
+    g._x("xdotool", "mouseup", "1")
+    fl, fr = levels(g, fire_start, fire_end)
+    wait_growth(g, 1.5)  # the last shot dies away
+    quiet_start = size(g)
+    quiet_end = wait_growth(g, 1.0)
+    quiet = rms(g, quiet_start, quiet_end)
+    print("effects only: firing L/R %.0f/%.0f, between shots RMS %.1f" % (fl, fr, quiet))
+    check(fl > 300 and fl > 1.3 * fr, "shots heard on the left without music")
+    check(quiet < 30, "no music under the effects (RMS %.1f)" % quiet)
+    g.key("Escape")
+    g.quit(timeout=60)
+    check(music_lines(g) == [], "no music lines with the music off")
+
+if failures:
+    print("%d failure(s)" % len(failures))
+    sys.exit(1)
+print("all sound checks passed")
