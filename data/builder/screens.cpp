@@ -89,8 +89,21 @@ Picture menuBackground() {
     Picture p(640, 480);
     skyGradient(p, NIGHT, 10, 0, 479, 0.0f, 1.0f);
     fixedStars(p, 140, 380, 221);
-    // a ringed planet low on the left, the moon high on the right
+    // a ringed planet on the left: the far half of the ring, the planet, then the near half
     float pcx = 72.0f, pcy = 236.0f, pr = 38.0f;
+    auto ring = [&](bool nearHalf) {
+        for (int a = 0; a < 1440; a++) {
+            float t = a * 3.14159265f / 720.0f;
+            if ((std::sin(t) >= 0.0f) != nearHalf) continue;
+            for (float rr : {54.0f, 57.0f, 60.0f}) {
+                float x = pcx + rr * std::cos(t),
+                      y = pcy + rr * 0.24f * std::sin(t) - (x - pcx) * 0.18f;
+                p.set(static_cast<int>(x), static_cast<int>(y),
+                      ramp(VIOLET, rr == 57.0f ? 14 : 11));
+            }
+        }
+    };
+    ring(false);
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++) {
             float dx = x + 0.5f - pcx, dy = y + 0.5f - pcy, d = std::sqrt(dx * dx + dy * dy);
@@ -100,17 +113,7 @@ Picture menuBackground() {
                 p.set(x, y, rampDither(VIOLET, 10, lit, x, y));
             }
         }
-    for (int a = 0; a < 720; a++) {
-        float t = a * 3.14159265f / 360.0f;
-        for (float rr : {56.0f, 59.0f, 62.0f}) {
-            float x = pcx + rr * std::cos(t), y = pcy + rr * 0.22f * std::sin(t);
-            float rx = x - pcx, ry = y - pcy;
-            bool behind = std::sin(t) < 0 && std::sqrt(rx * rx + ry * ry) < pr;
-            if (!behind)
-                p.set(static_cast<int>(x), static_cast<int>(y - 0.3f * (x - pcx) * 0.3f),
-                      ramp(VIOLET, rr == 59.0f ? 13 : 11));
-        }
-    }
+    ring(true);
     moon(p, 584.0f, 252.0f, 22.0f);
     skyline(p, 479, 30, 80, 2, 2211, 0, 639);
     skyline(p, 479, 10, 40, 0, 2212, 0, 639);
