@@ -1,0 +1,182 @@
+"""Switching away from the game window and back, as a player does with another window: on
+the main menu and in the middle of a game, another X client takes the focus for two seconds.
+While away the game stands still (two captures two seconds apart are identical, where the
+same two captures while playing differ) and the captured sound is silent; back again, the
+picture is whole and the game goes on.
+
+The windowed X11 driver is used (the harness writes allegro.cfg): it reports focus changes
+to the game, and the window keeps its place at the top left of the screen."""
+import array
+import math
+import os
+import subprocess
+import sys
+import time
+
+from harness import Game, HarnessError, build_dir_from_argv
+
+FRAME = 4  # bytes per stereo frame of the capture: 16-bit unsigned, 44100 Hz
+RATE = 44100
+
+build = build_dir_from_argv()
+failures = []
+
+
+def check(ok, what):
+    print(("ok:   " if ok else "FAIL: ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def size(g):
+    return os.path.getsize(g.audio_path) // FRAME * FRAME
+
+
+def wait_growth(g, seconds, timeout=30):
+    target = size(g) + int(seconds * RATE) * FRAME
+    deadline = time.time() + timeout
+    while size(g) < target:
+        if time.time() > deadline:
+            raise HarnessError("the sound capture stopped growing")
+        time.sleep(0.02)
+    return target
+
+
+def rms(g, start, end):
+    with open(g.audio_path, "rb") as f:
+        f.seek(start)
+        blob = f.read(max(0, end - start) // FRAME * FRAME)
+    a = array.array("H")
+    a.frombytes(blob)
+    if sys.byteorder != "little":
+        a.byteswap()
+    if not a:
+        return 0.0
+    return math.sqrt(sum((v - 32768) ** 2 for v in a) / len(a))
+
+
+class OtherWindow:
+    """Another X client to hand the focus to."""
+
+    def __init__(self, g):
+        self.g = g
+        env = dict(os.environ, DISPLAY=g.display)
+        self.proc = subprocess.Popen(["xmessage", "-geometry", "+700+520", "-name", "zarnok-away",
+                                      "somewhere else"], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while True:
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                  "zarnok-away"], env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, timeout=10).stdout.split()
+            if out:
+                self.wid = out[0].decode()
+                return
+            if time.time() > deadline:
+                raise HarnessError("the other window did not appear")
+            time.sleep(0.1)
+
+    def focus(self):
+        self.g._x("xdotool", "windowfocus", "--sync", self.wid)
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+
+
+def enter_menu(g):
+    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_window()
+    before = g.capture()
+    deadline = time.time() + 20
+    while True:
+        g.key("2")
+        time.sleep(0.3)
+        if g.capture().data != before.data:
+            return
+        if time.time() > deadline:
+            raise HarnessError("the language screen did not give way to the menu")
+
+
+def settle(g, timeout=10):
+    """Waits until two captures in a row are equal (a static screen), returns the capture."""
+    deadline = time.time() + timeout
+    last = g.capture()
+    while True:
+        time.sleep(0.3)
+        now = g.capture()
+        if now.data == last.data:
+            return now
+        if time.time() > deadline:
+            raise HarnessError("the screen did not settle")
+        last = now
+
+
+def coloured_rows(img, y0, y1):
+    return sum(1 for y in range(y0, y1) if len({img.pixel(x, y) for x in range(0, 640, 8)}) > 1)
+
+
+with Game(build, windowed=True, sound="file") as g:
+    game_window = g.wait_window()
+    enter_menu(g)
+    away = OtherWindow(g)
+
+    # The main menu: away and back, the same picture.
+    g.move(320, 280)
+    menu = settle(g)
+    away.focus()
+    time.sleep(1.0)
+    check(g.capture().data == menu.data, "the menu stays whole while another window has the focus")
+    g._x("xdotool", "windowfocus", "--sync", game_window)
+    time.sleep(1.0)
+    check(settle(g).data == menu.data, "the menu is whole after coming back")
+
+    # A game: playing, away for two seconds, back.
+    g.key("1")
+    time.sleep(4.0)
+    a = g.capture()
+    time.sleep(0.5)
+    b = g.capture()
+    check(a.data != b.data, "the game moves while it has the focus")
+    start = size(g)
+    playing = wait_growth(g, 1.0)
+    music = rms(g, start, playing)
+
+    away.focus()
+    time.sleep(0.5)
+    quiet_from = wait_growth(g, 0.3)  # what was already queued is out
+    c = g.capture()
+    time.sleep(2.0)
+    d = g.capture()
+    quiet_to = size(g)
+    check(c.data == d.data, "the game stands still while away (two captures 2 s apart equal)")
+    silence = rms(g, quiet_from, quiet_to)
+    print("sound level: %.1f while playing, %.1f while away (%d frames)"
+          % (music, silence, (quiet_to - quiet_from) // FRAME))
+    check(music > 200, "the game is heard while playing")
+    check(silence < 5, "the game is silent while away")
+
+    g._x("xdotool", "windowfocus", "--sync", game_window)
+    time.sleep(1.0)
+    e = g.capture()
+    time.sleep(0.5)
+    f = g.capture()
+    check(e.data != f.data, "the game goes on after coming back")
+    back = wait_growth(g, 1.0)
+    check(rms(g, back - RATE * FRAME, back) > 200, "the sound is back after coming back")
+    check(coloured_rows(f, 0, 45) > 10, "the heads-up display is there after coming back")
+    check(coloured_rows(f, 300, 480) > 150, "the city is there after coming back")
+
+    away.close()
+    g.key("Escape")
+    g.wait_for_log("c) DUMB plyr:", timeout=30)
+    g.click(320, 240)
+    time.sleep(1.0)
+    g.key("Escape")
+    status = g.wait_exit(timeout=30)
+    check(status == 0, "the game exits cleanly (status %r)" % status)
+
+if failures:
+    print("%d failed" % len(failures))
+    sys.exit(1)
+print("display switch: all checks passed")
