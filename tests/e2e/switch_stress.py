@@ -8,6 +8,7 @@ import sys
 import time
 
 from harness import Game, HarnessError, build_dir_from_argv
+from journey import leave_after_game
 
 build = build_dir_from_argv()
 SWITCHES = 300
@@ -55,11 +56,7 @@ def main():
         time.sleep(0.5)
         moving = g.capture().data != a.data
         g.key("Escape")
-        time.sleep(5.0)
-        g.click(320, 240)
-        time.sleep(1.0)
-        g.key("Escape")
-        status = g.wait_exit(timeout=60)
+        status = leave_after_game(g, timeout=120)
         report = g.stderr_text()
         bad = [l for l in report.splitlines()
                if "AddressSanitizer" in l or "runtime error" in l or "LeakSanitizer" in l]

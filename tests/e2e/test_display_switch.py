@@ -14,6 +14,7 @@ import sys
 import time
 
 from harness import Game, HarnessError, build_dir_from_argv
+from journey import leave_after_game
 
 FRAME = 4  # bytes per stereo frame of the capture: 16-bit unsigned, 44100 Hz
 RATE = 44100
@@ -169,11 +170,7 @@ with Game(build, windowed=True, sound="file") as g:
 
     away.close()
     g.key("Escape")
-    g.wait_for_log("c) DUMB plyr:", timeout=30)
-    g.click(320, 240)
-    time.sleep(1.0)
-    g.key("Escape")
-    status = g.wait_exit(timeout=30)
+    status = leave_after_game(g)
     check(status == 0, "the game exits cleanly (status %r)" % status)
 
 if failures:
