@@ -14,6 +14,8 @@
 Usage: scripts/measure.py [BUILD_DIR] [--runs N]   (make bench-figures runs it on build/)
 """
 import argparse
+import ctypes
+import ctypes.util
 import os
 import statistics
 import subprocess
@@ -22,32 +24,62 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from harness import Game  # noqa: E402
-from journey import Datafile, Player, Texts, english_menu, request_dump  # noqa: E402
+from journey import (Datafile, Player, Texts, english_menu, leave_after_game,  # noqa: E402
+                     request_dump)
 
 
-def language_screen_shown(g, white):
-    img = g.capture()
-    return all(img.pixel(x, y) == white for x, y in ((320, 169), (279, 200), (320, 370)))
+class PixelProbe:
+    """Reads single pixels of the X screen through Xlib (ctypes), in about a millisecond: a
+    screen capture by ImageMagick takes long enough to blur the start-up time."""
+
+    def __init__(self, display):
+        self.x = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.c_void_p
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XGetPixel.restype = ctypes.c_ulong
+        self.x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.x.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = self.x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display %s" % display)
+        self.root = self.x.XDefaultRootWindow(self.dpy)
+
+    def rgb(self, x, y):
+        img = self.x.XGetImage(self.dpy, self.root, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        p = self.x.XGetPixel(img, 0, 0)
+        self.x.XDestroyImage(img)
+        return (p >> 16) & 255, (p >> 8) & 255, p & 255
+
+    def close(self):
+        self.x.XCloseDisplay(self.dpy)
+
+
+def language_screen_shown(probe, white):
+    return all(probe.rgb(x, y) == white for x, y in ((320, 169), (279, 200), (320, 370)))
 
 
 def start_time(build, data, runs):
     results, probes = [], []
     for _ in range(runs):
         with Game(build, windowed=True, sound=False, start=False) as g:
+            probe = PixelProbe(g.display)
             t0 = time.monotonic()
             g.start()
             while True:
                 p0 = time.monotonic()
-                try:
-                    shown = language_screen_shown(g, data.rgb(15))
-                except Exception:
-                    shown = False  # no window yet
+                shown = language_screen_shown(probe, data.rgb(15))
                 probes.append(time.monotonic() - p0)
                 if shown:
                     results.append(time.monotonic() - t0)
                     break
                 if time.monotonic() - t0 > 60:
                     raise RuntimeError("no language screen within 60 s")
+            probe.close()
             g.quit(timeout=60)
     return results, statistics.median(probes)
 
@@ -97,13 +129,14 @@ def busy_wave(build, data, play_seconds, count_seconds):
         hwm = status_kib(g.proc.pid, "VmHWM")
         rss = status_kib(g.proc.pid, "VmRSS")
         running = g.running()
+        music = any(e.startswith("a) DUMB plyr:") for e in g.log_lines())
         g.key("Escape")
-        g.quit(timeout=90)
+        leave_after_game(g, timeout=90)
     os.remove(fps_log)
     if not running or not start or not end_rows:
         raise RuntimeError("the game did not run through the measurement")
     (t1, n1), (t2, n2) = start[0], end_rows[-1]
-    return (n2 - n1) / (t2 - t1), t2 - t1, hwm, rss, player.shots
+    return (n2 - n1) / (t2 - t1), t2 - t1, hwm, rss, player.shots, music
 
 
 def main():
@@ -117,13 +150,13 @@ def main():
     print("datafile ZRNKDAT2.DAT: %d bytes (%.1f KiB)" % (size, size / 1024))
     times, probe = start_time(build, data, args.runs)
     print("start to language screen: median %.2f s, min %.2f s, max %.2f s over %d runs "
-          "(screen probed every %.2f s)" % (statistics.median(times), min(times), max(times),
-                                            len(times), probe))
-    fps, span, hwm, rss, shots = busy_wave(build, data, play_seconds=25, count_seconds=15)
+          "(screen probed every %.1f ms)" % (statistics.median(times), min(times), max(times),
+                                            len(times), probe * 1000))
+    fps, span, hwm, rss, shots, music = busy_wave(build, data, play_seconds=25, count_seconds=15)
     print("busy wave (hard, %d aimed shots, then both buttons held): %.0f frames per second "
           "over %.1f s" % (shots, fps, span))
-    print("peak memory of the running game: VmHWM %d KiB (%.1f MiB), VmRSS %d KiB at the end"
-          % (hwm, hwm / 1024, rss))
+    print("peak memory of the running game (%s): VmHWM %d KiB (%.1f MiB), VmRSS %d KiB at the end"
+          % ("music playing" if music else "no music", hwm, hwm / 1024, rss))
     load = os.getloadavg()
     print("machine: %d cores, load average %.2f %.2f %.2f while measuring"
           % (os.cpu_count(), *load))

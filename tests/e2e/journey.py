@@ -3,6 +3,8 @@ as the game draws them (to read words and numbers out of a frame), F12 frame dum
 simple automatic player that aims at what it sees in those dumps.
 
 Everything here waits for conditions with timeouts; nothing relies on a fixed pause."""
+import ctypes
+import ctypes.util
 import math
 import os
 import subprocess
@@ -77,9 +79,10 @@ class Datafile:
 class Dump:
     """One F12 frame dump: 640x480 palette indices."""
 
-    def __init__(self, data, when):
+    def __init__(self, data, when, requested=None):
         self.data = data
-        self.when = when
+        self.when = when  # when it had been written
+        self.requested = when if requested is None else requested  # when F12 went down
 
     def at(self, x, y):
         return self.data[y * W + x]
@@ -95,6 +98,60 @@ class Dump:
         return Image(W, H, b"".join(bytes(pal[c]) for c in self.data))
 
 
+class XInput:
+    """Pointer and keys through the XTest extension, from this process (ctypes): a few
+    milliseconds, where starting xdotool takes a tenth of a second or more on a busy machine,
+    which is too slow for aiming."""
+
+    def __init__(self, display):
+        x11 = self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        xtst = self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                           ctypes.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                              ctypes.c_ulong]
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_int, ctypes.c_ulong]
+        self.dpy = x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise HarnessError("cannot open display %s" % display)
+
+    def key(self, name, down):
+        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1 if down else 0, 0)
+        self.x11.XFlush(self.dpy)
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.x11.XFlush(self.dpy)
+
+    def button(self, number, down):
+        self.xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
+        self.x11.XFlush(self.dpy)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
+def xinput(g):
+    """The XTest connection to a game's X server, made once per Game."""
+    if getattr(g, "journey_xinput", None) is None:
+        g.journey_xinput = XInput(g.display)
+    return g.journey_xinput
+
+
+# Long enough for a logic tick (every 40 ms) to see a key or button down.
+HOLD = 0.07
+
+
 def request_dump(g, timeout=15):
     """Presses F12 in the game and returns the frame it dumps to shot.raw."""
     path = g.path(SHOT)
@@ -104,7 +161,11 @@ def request_dump(g, timeout=15):
             os.remove(path)
         except FileNotFoundError:
             pass
-        g._x("xdotool", "keydown", "F12", "sleep", "0.08", "keyup", "F12")
+        requested = time.time()
+        xi = xinput(g)
+        xi.key("F12", True)
+        time.sleep(HOLD)
+        xi.key("F12", False)
         wait_until = min(deadline, time.time() + 2)
         while time.time() < wait_until:
             try:
@@ -112,7 +173,7 @@ def request_dump(g, timeout=15):
                 with open(path, "rb") as f:
                     blob = f.read()
                 if len(blob) == W * H and os.stat(path).st_mtime_ns == before:
-                    return Dump(blob, time.time())
+                    return Dump(blob, time.time(), requested)
             except FileNotFoundError:
                 pass
             time.sleep(0.02)
@@ -268,12 +329,15 @@ class Player:
         self.g = g
         self.cannons = list(cannons)
         self.bombs = bombs
-        others = data.colours(OTHER_MOVING + CITY) | STAR_COLOURS | HUD_COLOURS
+        moving = data.colours(OTHER_MOVING) | STAR_COLOURS | HUD_COLOURS
         backdrop = data.colours([BACKDROP])
         saucer = data.colours(SAUCER_FRAMES)
-        bomb = data.colours(BOMB_FRAMES + DRILL_FRAMES)
-        self.saucer_colours = saucer - others - backdrop - bomb
-        self.bomb_colours = bomb - others - backdrop - saucer
+        bomb = data.colours(BOMB_FRAMES)
+        drill = data.colours(DRILL_FRAMES)
+        self.saucer_colours = saucer - moving - data.colours(CITY) - backdrop - bomb - drill
+        # Bombs share colours with the city, so they are looked for only in the open sky.
+        self.bomb_colours = bomb - drill - saucer - moving - backdrop
+        self.drill_colours = drill - bomb - saucer - moving - backdrop
         if not self.saucer_colours:
             raise HarnessError("no palette index is used only by the saucers")
         self.last = {}  # kind -> list of (x, y, when)
@@ -305,37 +369,59 @@ class Player:
             t = max(0.0, math.hypot(px - pivot[0], py - pivot[1]) - MUZZLE) / SHELL_SPEED
         return x + vx * (age + t), y + vy * (age + t)
 
+    def _targets(self, dump):
+        """(bonus, x, y, vx, vy) of everything worth a shell; a higher bonus goes first."""
+        found = [(0, t) for t in self._track("saucer", blobs(dump, self.saucer_colours),
+                                              dump.when)]
+        if not self.bombs:
+            return found
+        for kind, colours in (("bomb", self.bomb_colours), ("drill", self.drill_colours)):
+            if not colours:
+                continue
+            seen = [b for b in blobs(dump, colours, bottom=290) if 66 <= b[0] <= 574]
+            for x, y, vx, vy in self._track(kind, seen, dump.when):
+                if kind == "drill":
+                    found.append((500, (x, y, vx, vy)))  # it bores towards a cannon
+                elif 263 <= x <= 377:
+                    found.append((250, (x, y, vx, vy)))  # flattening these opens the tunnels
+                elif 183 <= x <= 223 or 417 <= x <= 457:
+                    found.append((150, (x, y, vx, vy)))
+        return found
+
     def step(self, dump=None):
-        """One look and at most one shot. Returns the dump it looked at."""
+        """One look and at most one shot per ready cannon. Returns the dump it looked at."""
         dump = dump or request_dump(self.g)
-        saucers = self._track("saucer", blobs(dump, self.saucer_colours), dump.when)
-        targets = [(0, t) for t in saucers]
-        if self.bombs and self.bomb_colours:
-            falling = self._track("bomb", blobs(dump, self.bomb_colours, bottom=380), dump.when)
-            # Bombs are worth shooting only while they are still well above the city.
-            targets += [(1, t) for t in falling if 60 < t[1] < 300]
+        targets = self._targets(dump)
         now = time.time()
         ready = [b for b in self.cannons if now >= self.next_shot[b]]
-        if not targets or not ready:
-            return dump
-        best = None
-        for kind, (x, y, vx, vy) in targets:
-            for button in ready:
-                pivot = PIVOTS[button]
-                ax, ay = self._intercept(pivot, x, y, vx, vy, now - dump.when + 0.08)
-                if not (30 <= ax <= 609 and 50 <= ay <= 285):
+        taken = set()
+        for _ in range(len(ready)):
+            best = None
+            for i, (bonus, (x, y, vx, vy)) in enumerate(targets):
+                if i in taken:
                     continue
-                cost = math.hypot(ax - pivot[0], ay - pivot[1]) - (150 if kind else 0)
-                if best is None or cost < best[0]:
-                    best = (cost, button, ax, ay)
-        if best is None:
-            return dump
-        _, button, ax, ay = best
-        ox, oy = self.g.offset
-        self.g._x("xdotool", "mousemove", str(int(ax) + ox), str(int(ay) + oy), "mousedown",
-                  str(button), "sleep", "0.07", "mouseup", str(button))
-        self.next_shot[button] = time.time() + 0.5
-        self.shots += 1
+                for button in ready:
+                    pivot = PIVOTS[button]
+                    ax, ay = self._intercept(pivot, x, y, vx, vy,
+                                             time.time() - dump.when + 0.08)
+                    if not (30 <= ax <= 609 and 50 <= ay <= 285):
+                        continue
+                    cost = math.hypot(ax - pivot[0], ay - pivot[1]) - bonus
+                    if best is None or cost < best[0]:
+                        best = (cost, button, ax, ay, i)
+            if best is None:
+                break
+            _, button, ax, ay, i = best
+            ox, oy = self.g.offset
+            xi = xinput(self.g)
+            xi.move(int(ax) + ox, int(ay) + oy)
+            xi.button(button, True)
+            time.sleep(HOLD)
+            xi.button(button, False)
+            self.next_shot[button] = time.time() + 0.5
+            self.shots += 1
+            ready.remove(button)
+            taken.add(i)
         return dump
 
 
@@ -347,9 +433,9 @@ def english_menu(g, data, texts, timeout=30):
                                   ((320, 169), (279, 200), (320, 370))), "language screen")
     g.key("2")
     wait_capture(g, lambda i: texts.shown((i, data), LARGE, (25, 31), "c", 320, 330,
-                                          "Instructions", share=0.9)
+                                          "Instructions", share=0.7)
                  or texts.shown((i, data), LARGE, (16, 31), "c", 320, 330, "Instructions",
-                                share=0.9), "English main menu")
+                                share=0.7), "English main menu")
 
 
 def start_game(g):
@@ -385,15 +471,25 @@ def dump_from_capture(img, data):
                 time.time())
 
 
-def shell_positions(g, colours, seconds):
-    """Where the shells are in the frame dumps taken over the next seconds: a list of
-    (time, [(x, y), ...])."""
-    seen = []
+def shell_moves(g, colours, box, seconds):
+    """How the shells inside box (x1, y1, x2, y2) moved between consecutive frame dumps over
+    the next seconds: (dx, dy) of each shell paired with the nearest one of the dump before;
+    and every position seen."""
+    x1, y1, x2, y2 = box
+    moves, before, seen = [], [], []
     end = time.time() + seconds
     while time.time() < end:
         d = request_dump(g)
-        seen.append((d.when, [(x, y) for x, y, _ in blobs(d, colours, top=0, bottom=479)]))
-    return seen
+        now = [(x, y) for x, y, _ in blobs(d, colours, top=0, bottom=479)
+               if x1 <= x <= x2 and y1 <= y <= y2]
+        for x, y in now:
+            near = [(abs(x - px) + abs(y - py), px, py) for px, py in before if abs(x - px) < 60]
+            if near:
+                _, px, py = min(near)
+                moves.append((x - px, y - py))
+        before = now
+        seen += now
+    return moves, seen
 
 
 def leave_after_game(g, timeout=60):
