@@ -24,16 +24,33 @@ double cpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// A game in progress: both cannons firing at a wandering crosshair until saucers, shells,
-// debris and explosions are about; stars and the display as usual.
+int activeSaucers() {
+    int n = 0;
+    for (const Enemy& e : enemies)
+        n += e.active;
+    return n;
+}
+
+int activeRecords() {
+    int n = activeSaucers();
+    for (const Shot& s : shots)
+        n += s.active;
+    for (const Animation& a : anims)
+        n += a.active;
+    return n;
+}
+
+// A game in progress: the cannons fire now and then at a wandering crosshair until a wave is
+// running with several saucers up and shells, bombs, debris or explosions about.
 void reachMidWave() {
     simStartGame(2, 4242);
-    for (int t = 0; t < 600 && !simGameEnded(); t++) {
+    for (int t = 0; t < 6000 && !simGameEnded(); t++) {
         SimInput in;
         in.mouseX = 25 + (t * 7) % 590;
         in.mouseY = 40 + (t * 3) % 200;
-        in.buttons = t % 3 == 0 ? 3 : 0;
+        in.buttons = t % 8 == 0 ? 3 : 0;
         simTick(in);
+        if (wavePause == 0 && activeSaucers() >= 4 && activeRecords() >= 25) break;
     }
     fullRedrawRequested = true;
     renderFrame();
@@ -48,17 +65,6 @@ double secondsPerFullBlit(int count) {
     benchmark::DoNotOptimize(target->line[0][0]);
     destroy_bitmap(target);
     return spent / count;
-}
-
-int activeRecords() {
-    int n = 0;
-    for (const Enemy& e : enemies)
-        n += e.active;
-    for (const Shot& s : shots)
-        n += s.active;
-    for (const Animation& a : anims)
-        n += a.active;
-    return n;
 }
 
 template <class Work> void measure(benchmark::State& state, Work&& work) {
@@ -79,6 +85,7 @@ template <class Work> void measure(benchmark::State& state, Work&& work) {
     state.counters["blits_per_frame"] = frameSeconds / blitSeconds;
     state.counters["full_blit_us"] = blitSeconds * 1e6;
     state.counters["moving_records"] = activeRecords();
+    state.counters["saucers"] = activeSaucers();
 }
 
 void BM_RenderOrdinaryFrame(benchmark::State& state) {
