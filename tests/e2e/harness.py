@@ -426,23 +426,31 @@ class Game:
             raise HarnessError("game still running after %ss" % timeout)
 
     def quit(self, timeout=30):
-        """Leaves the game the way a player does: picks English on the language screen (2),
-        then Escape in the main menu. Keys are repeated until the game has exited, so this
-        works whichever screen is up. Returns the exit status."""
+        """Leaves the game the way a player does, from whatever screen is up, and returns the
+        exit status. Each round: 2 (English on the language screen), Return (ends a name
+        entry), Escape held for a few ticks (ends a game, then leaves the main menu), and a
+        click low on the screen (leaves the story pages and the top-ten table; in the main
+        menu that is End Game, outside the pictures of the language screen)."""
         deadline = time.time() + timeout
+        steps = (("key", "--delay", "100", "2"), ("key", "--delay", "100", "Return"),
+                 ("keydown", "Escape", "sleep", "0.3", "keyup", "Escape"), None)
         while self.running():
-            if time.time() > deadline:
-                raise HarnessError("game did not quit within %ss" % timeout)
-            try:
-                self.key("2")
-                if self.running():
-                    self.key("Escape")
-            except (HarnessError, subprocess.TimeoutExpired):
-                pass  # the window went away between two keys
-            try:
-                self.proc.wait(0.3)
-            except subprocess.TimeoutExpired:
-                pass
+            for step in steps:
+                if time.time() > deadline:
+                    raise HarnessError("game did not quit within %ss" % timeout)
+                if not self.running():
+                    break
+                try:
+                    if step is None:
+                        self.click(320, 470)
+                    else:
+                        self._x("xdotool", *step)
+                except (HarnessError, subprocess.TimeoutExpired):
+                    pass  # the window went away in between
+                try:
+                    self.proc.wait(0.3)
+                except subprocess.TimeoutExpired:
+                    pass
         return self.proc.returncode
 
     # ----- X input and output -----

@@ -23,8 +23,15 @@ def check(ok, what):
         print("FAIL:", what)
 
 
-# A full run: every stage succeeds (without a sound card, which is no failure), then the
-# player leaves.
+# A full run with a sound device: every stage succeeds, then the player leaves.
+with Game(build, sound="file") as g:
+    g.wait_for_log(ROW[25], timeout=30)
+    status = g.quit(timeout=60)
+    check(status == 0, "full run with sound: exit status %r" % status)
+    diff = match_log(g.log_lines(), expected_run(sound=True, datafile_ok=True))
+    check(diff is None, "full run with sound, log:\n%s" % diff)
+
+# The same without a sound card, which is no failure; the lines' format is checked here.
 with Game(build, sound=False) as g:
     g.wait_for_log(ROW[25], timeout=30)
     status = g.quit(timeout=60)
