@@ -444,12 +444,28 @@ def start_game(g):
     return request_dump(g, timeout=20)
 
 
-def click(g, x, y, button=1):
+def click(g, x, y, button=1, hold=0.25):
     """Moves and clicks in one go (a synchronous move would wait for a motion that never
-    comes when the pointer is already there)."""
+    comes when the pointer is already there). The button stays down long enough for a screen
+    loop that polls mouse_b to see it even on a busy machine."""
     ox, oy = g.offset
     g._x("xdotool", "mousemove", str(x + ox), str(y + oy), "mousedown", str(button), "sleep",
-         "0.1", "mouseup", str(button))
+         str(hold), "mouseup", str(button))
+
+
+def click_through(g, leaving, arrived, what, timeout=30):
+    """Clicks to leave a screen until the next one shows: clicks again only while the screen
+    to be left (leaving(capture)) is still up, so a late click is never doubled."""
+    deadline = time.time() + timeout
+    click(g, 320, 300)
+    while True:
+        img = g.capture()
+        if arrived(img):
+            return img
+        if time.time() > deadline:
+            raise HarnessError("%s: not seen on screen within %ss" % (what, timeout))
+        if leaving(img):
+            click(g, 320, 300)
 
 
 def read_wave(dump, texts):

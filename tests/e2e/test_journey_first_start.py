@@ -6,7 +6,8 @@ import os
 import sys
 
 from harness import Game, HarnessError, build_dir_from_argv
-from journey import (LARGE, MEDIUM, SMALL, Datafile, Texts, click, english_menu, wait_capture)
+from journey import (LARGE, MEDIUM, SMALL, Datafile, Texts, click_through, english_menu,
+                     wait_capture)
 from startup_rows import ROW
 
 build = build_dir_from_argv()
@@ -42,10 +43,13 @@ def page_shown(texts, title, first_instruction):
     return shown
 
 
-def instructions(g, texts, language):
-    for title, first in PAGES[language]:
-        wait_capture(g, page_shown(texts, title, first), "%s page %r" % (language, title))
-        click(g, 320, 300)
+def instructions(g, texts, language, menu_item3):
+    (story, _), (mission, first) = PAGES[language]
+    wait_capture(g, page_shown(texts, story, None), "%s page %r" % (language, story))
+    click_through(g, page_shown(texts, story, None), page_shown(texts, mission, first),
+                  "%s page %r" % (language, mission))
+    click_through(g, page_shown(texts, mission, first), menu_shown(texts, menu_item3),
+                  "menu after the %s pages" % language)
 
 
 def menu_shown(texts, item3):
@@ -62,16 +66,14 @@ with Game(build, windowed=True, sound=False, start=False) as g, Texts(build) as 
     try:
         english_menu(g, data, texts)
         g.key("3")
-        instructions(g, texts, "en")
-        wait_capture(g, menu_shown(texts, "Instructions"), "English menu after the pages")
+        instructions(g, texts, "en", "Instructions")
 
         g.key("l")
         wait_capture(g, lambda i: i.pixel(320, 169) == data.rgb(15), "language screen again")
         g.key("1")
         wait_capture(g, menu_shown(texts, "Spielanleitung"), "German menu")
         g.key("3")
-        instructions(g, texts, "de")
-        wait_capture(g, menu_shown(texts, "Spielanleitung"), "German menu after the pages")
+        instructions(g, texts, "de", "Spielanleitung")
 
         g.key("4")
 
@@ -91,8 +93,7 @@ with Game(build, windowed=True, sound=False, start=False) as g, Texts(build) as 
         wait_capture(g, table_shown, "default top-ten table")
         check(not os.path.exists(g.path("TOPTEN2.DAT")), "looking at the table wrote TOPTEN2.DAT")
         check("Score reset." in g.log_lines(), "no \"Score reset.\" logged for the default table")
-        click(g, 320, 300)
-        wait_capture(g, menu_shown(texts, "Spielanleitung"), "menu after the table")
+        click_through(g, table_shown, menu_shown(texts, "Spielanleitung"), "menu after the table")
         g.key("Escape")
         status = g.wait_exit(20)
         check(status == 0, "exit status %r" % status)
