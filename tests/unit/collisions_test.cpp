@@ -44,8 +44,8 @@ TEST(SpritesOverlap, HandMadeBitmaps) {
     // Boxes on top of each other, opaque pixels in different places: transparent overlap.
     Sprite left(6, 6, {{0, 0}, {1, 2}, {2, 5}}), right(6, 6, {{3, 0}, {4, 2}, {5, 5}});
     EXPECT_FALSE(spritesOverlap(left.bmp, right.bmp, 0, 0));
-    EXPECT_TRUE(spritesOverlap(left.bmp, right.bmp, 3, 0));
-    EXPECT_TRUE(spritesOverlap(right.bmp, left.bmp, -3, 0));
+    EXPECT_TRUE(spritesOverlap(left.bmp, right.bmp, -3, 0)); // right moved 3 to the left
+    EXPECT_TRUE(spritesOverlap(right.bmp, left.bmp, 3, 0));
 
     // A pixel of a that falls just outside b must not be read from b's neighbouring row.
     Sprite dot(1, 1, {{0, 0}}), rowStart(4, 4, {{0, 1}});
@@ -134,9 +134,11 @@ TEST(ShellHits, MediumSaucerNeedsTwoHitsAndScoreStopsAtTheCeiling) {
     EXPECT_EQ(activeShotsOfKind(8) + activeShotsOfKind(9) + activeShotsOfKind(10) +
                   activeShotsOfKind(11),
               4);
-    for (const Shot& d : shots)
-        if (d.active && d.kind >= 8 && d.kind <= 11)
+    for (const Shot& d : shots) {
+        if (d.active && d.kind >= 8 && d.kind <= 11) {
             EXPECT_FLOAT_EQ(d.dirX, std::cos((300.0f + 10.0f * (d.kind - 8)) * DEG_TO_RAD));
+        }
+    }
     bool explosion = false;
     for (const Animation& a : anims)
         if (a.active && a.firstFrame == OBJ_EXPLOSION) explosion = a.delay == 1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/loop.h"
+#include "game/scoring.h"
 #include "game/sound.h"
 #include "game/waves.h"
 #include "play_support.h"
@@ -133,7 +134,7 @@ TEST(Waves, BeatingWaveThirtyWinsAndLaterTicksChangeNothing) {
     EXPECT_EQ(STK + MTK + BTK, 0);
 
     // Pause and end countdown started together and run out together.
-    while (endCountdown > 0)
+    for (int t = 0; endCountdown > 0 && t < 200; t++)
         logicTick();
     EXPECT_EQ(wavePause, 0);
     int wonScore = score;
