@@ -54,14 +54,15 @@ TEST_F(CannonTest, ShellHeadingsFollowTheAim) {
     EXPECT_NEAR(up.dirX, 0.0f, 1e-5);
     EXPECT_NEAR(up.dirY, -1.0f, 1e-5);
     EXPECT_NEAR(up.x, 25.0f, 1e-3);
-    EXPECT_NEAR(up.y, 258.0f, 1e-3);
+    // 37 pixels out of the barrel, then its first 10-pixel step: shots fly after firing.
+    EXPECT_NEAR(up.y, 248.0f, 1e-3);
 
     simStartGame(1, 42);
     simTick(mouseAt(300, 295, 3)); // level: horizontal toward the other side
     EXPECT_NEAR(shots[199].dirX, 1.0f, 1e-6);
     EXPECT_NEAR(shots[199].dirY, 0.0f, 1e-5);
     EXPECT_NEAR(shots[198].dirX, -1.0f, 1e-6);
-    EXPECT_NEAR(shots[198].x, 577.0f, 1e-3);
+    EXPECT_NEAR(shots[198].x, 567.0f, 1e-3);
 }
 
 TEST_F(CannonTest, BothButtonsFireBothCannonsLeftFirst) {
@@ -76,7 +77,8 @@ TEST_F(CannonTest, BothButtonsFireBothCannonsLeftFirst) {
     EXPECT_EQ(rightCannon.cooldown, FIRE_COOLDOWN);
     EXPECT_EQ(leftCannon.heat, rightCannon.heat);
     // Both muzzle flashes were started and stepped to their first picture in the same tick.
-    EXPECT_EQ(animX[299], static_cast<int>(shots[199].x));
+    // The flash stays at the muzzle; the shell has already flown one step from there.
+    EXPECT_NEAR(animX[299], shots[199].x - shots[199].speed * shots[199].dirX, 1.0f);
     EXPECT_EQ(anims[299].frame, 76);
     EXPECT_EQ(anims[298].frame, 76);
 }

@@ -4,7 +4,7 @@
 #include <allegro.h>
 
 #include "game/collisions.h"
-#include "game/newgame.h"
+#include "game/simulation.h"
 #include "game/world.h"
 #include "screens/menu.h"
 #include "sound_probe.h"
@@ -12,11 +12,8 @@
 namespace playsupport {
 
 inline void freshGame(int newDifficulty, unsigned seed = 1234) {
-    difficulty = newDifficulty;
     jokeMode = false;
-    mouse_b = 0;
-    newGame();
-    seedRandom(seed);
+    simStartGame(newDifficulty, seed);
     tunnelChanged = false;
     buildingsChanged = false;
     soundprobe::clear();

@@ -1,7 +1,7 @@
 // Waves: composition, the first ticks of a game, relaunching escaped saucers and the win.
 #include <gtest/gtest.h>
 
-#include "game/loop.h"
+#include "game/simulation.h"
 #include "game/scoring.h"
 #include "game/sound.h"
 #include "game/waves.h"
@@ -56,7 +56,7 @@ TEST(Waves, CompositionOfEveryWaveOnEveryDifficulty) {
 
 TEST(Waves, FirstTickOfAGameBeginsWaveOneWithoutBonus) {
     freshGame(1);
-    logicTick();
+    simTick(SimInput{});
     EXPECT_EQ(wave, 1);
     // The tick that starts the pause already counts one of its 75 ticks.
     EXPECT_EQ(wavePause, WAVE_PAUSE_TICKS - 1);
@@ -72,10 +72,10 @@ TEST(Waves, FirstTickOfAGameBeginsWaveOneWithoutBonus) {
 TEST(Waves, FirstSaucerIsLaunchedOnTick104) {
     freshGame(1);
     for (int t = 1; t <= 103; t++) {
-        logicTick();
+        simTick(SimInput{});
         ASSERT_EQ(activeEnemies(), 0) << "tick " << t;
     }
-    logicTick();
+    simTick(SimInput{});
     EXPECT_EQ(activeEnemies(), 1);
     EXPECT_EQ(SOS, 1);
     EXPECT_EQ(spawnTimer, LAUNCH_INTERVAL);
@@ -91,27 +91,27 @@ TEST(Waves, EscapedSaucerIsLaunchedAgainAndTheWaveWaitsForIt) {
     freshGame(1);
     int t = 0;
     while (SOS == 0 && t < 200)
-        logicTick(), t++;
+        simTick(SimInput{}), t++;
     ASSERT_EQ(SOS, 1);
     // Nobody fires: the saucer crosses the screen and leaves it.
     while (SOS == 1 && t < 2000)
-        logicTick(), t++;
+        simTick(SimInput{}), t++;
     ASSERT_EQ(SOS, 0);
     EXPECT_EQ(STK, 1);
     EXPECT_EQ(activeEnemies(), 0);
     EXPECT_EQ(wave, 1);
     // The launch interval has long run out, so the next tick launches it again.
-    logicTick();
+    simTick(SimInput{});
     EXPECT_EQ(SOS, 1);
     EXPECT_EQ(wave, 1);
     for (int i = 0; i < 5; i++)
-        logicTick();
+        simTick(SimInput{});
     EXPECT_EQ(wave, 1);
     for (Enemy& e : enemies)
         if (e.active) e.takeHit();
     EXPECT_EQ(STK, 0);
     EXPECT_EQ(SOS, 0);
-    logicTick();
+    simTick(SimInput{});
     EXPECT_EQ(wave, 2);
 }
 
@@ -124,7 +124,7 @@ TEST(Waves, BeatingWaveThirtyWinsAndLaterTicksChangeNothing) {
     shotsFired = 4;
     shotsHit = 3;
     updateAccuracy();
-    logicTick();
+    simTick(SimInput{});
     EXPECT_TRUE(gameWon);
     EXPECT_EQ(wave, WAVE_COUNT);
     EXPECT_EQ(buildingBonus, 12 * 25);
@@ -135,11 +135,11 @@ TEST(Waves, BeatingWaveThirtyWinsAndLaterTicksChangeNothing) {
 
     // Pause and end countdown started together and run out together.
     for (int t = 0; endCountdown > 0 && t < 200; t++)
-        logicTick();
+        simTick(SimInput{});
     EXPECT_EQ(wavePause, 0);
     int wonScore = score;
     soundprobe::clear();
-    logicTick(); // a tick still owed when the loop ends
+    simTick(SimInput{}); // a tick still owed when the loop ends
     EXPECT_EQ(score, wonScore);
     EXPECT_EQ(wave, WAVE_COUNT);
     EXPECT_EQ(wavePause, 0);

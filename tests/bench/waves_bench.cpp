@@ -1,0 +1,187 @@
+// Cost of one logic tick in a crowded moment and in an ordinary one, each next to the cost of
+// one full-screen blit of an 8-bit memory bitmap (what every frame pays at least once).
+#include <benchmark/benchmark.h>
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "frame/objects.h"
+#include "frame/startup.h"
+#include "game/simulation.h"
+#include "game/waves.h"
+#include "game/world.h"
+
+namespace {
+
+// Everything a tick changes, so each measured tick starts from the same moment.
+struct WorldSnapshot {
+    std::array<Animation, ANIM_POOL_SIZE> anims_;
+    std::array<int, ANIM_POOL_SIZE> animX_, animY_;
+    std::array<Shot, SHOT_POOL_SIZE> shots_;
+    std::array<Enemy, ENEMY_POOL_SIZE> enemies_;
+    FreeStack animStack_, shotStack_, enmyStack_;
+    std::array<Star, STAR_COUNT> stars_;
+    Cannon left_, right_;
+    int floors_[4], leftBroken_, rightBroken_;
+    int score_, shownScore_, wave_, wavePause_, spawnTimer_, endCountdown_;
+    int counters_[6];
+    float fired_, hit_, accuracy_;
+    bool over_, won_;
+
+    void take() {
+        anims_ = anims, animX_ = animX, animY_ = animY, shots_ = shots, enemies_ = enemies;
+        animStack_ = animStack, shotStack_ = shotStack, enmyStack_ = enmyStack, stars_ = stars;
+        left_ = leftCannon, right_ = rightCannon;
+        for (int i = 0; i < 4; i++)
+            floors_[i] = buildingFloors[i];
+        leftBroken_ = leftTunnelBroken, rightBroken_ = rightTunnelBroken;
+        score_ = score, shownScore_ = shownScore, wave_ = wave, wavePause_ = wavePause;
+        spawnTimer_ = spawnTimer, endCountdown_ = endCountdown;
+        int c[6] = {SOS, MOS, BOS, STK, MTK, BTK};
+        for (int i = 0; i < 6; i++)
+            counters_[i] = c[i];
+        fired_ = shotsFired, hit_ = shotsHit, accuracy_ = accuracy, over_ = gameOver,
+        won_ = gameWon;
+    }
+    void restore() const {
+        anims = anims_, animX = animX_, animY = animY_, shots = shots_, enemies = enemies_;
+        animStack = animStack_, shotStack = shotStack_, enmyStack = enmyStack_, stars = stars_;
+        leftCannon = left_, rightCannon = right_;
+        for (int i = 0; i < 4; i++)
+            buildingFloors[i] = floors_[i];
+        leftTunnelBroken = leftBroken_, rightTunnelBroken = rightBroken_;
+        score = score_, shownScore = shownScore_, wave = wave_, wavePause = wavePause_;
+        spawnTimer = spawnTimer_, endCountdown = endCountdown_;
+        SOS = counters_[0], MOS = counters_[1], BOS = counters_[2];
+        STK = counters_[3], MTK = counters_[4], BTK = counters_[5];
+        shotsFired = fired_, shotsHit = hit_, accuracy = accuracy_, gameOver = over_,
+        gameWon = won_;
+    }
+};
+
+SimInput firing(int t) {
+    SimInput in;
+    in.mouseX = 25 + (t * 37) % 590;
+    in.mouseY = 20 + (t * 13) % 200;
+    in.buttons = 3;
+    return in;
+}
+
+// 25 saucers over the whole sky, 190 shots (shells climbing among them, bombs and drill bombs
+// falling, debris tumbling) and all 300 pool animations playing.
+void buildCrowd() {
+    simStartGame(2, 7);
+    simTick(SimInput{}); // wave 1 begins
+    wave = 10;
+    wavePause = 0;
+    STK = MTK = BTK = 40; // far from the end of the wave
+    for (int i = 0; i < ENEMY_POOL_SIZE; i++) {
+        int s = enmyStack.peek();
+        enemies[s].start(30 + i * 24, 30 + (i * 37) % 110, i % 2 ? 175.0f : 5.0f, i % 3, s);
+        enmyStack.pop();
+    }
+    for (int i = 0; i < 190; i++) {
+        int x = 40 + (i * 53) % 560;
+        int y = 40 + (i * 29) % 250;
+        if (i % 3 == 0)
+            spawnShot(x, y + 60, (250.0f + i % 40) * DEG_TO_RAD, 5.0f, SHOT_SHELL, KIND_SHELL);
+        else if (i % 3 == 1)
+            spawnShot(x, y, 90.0f * DEG_TO_RAD, i % 2 ? 0.8f : 1.0f, SHOT_BOMB,
+                      i % 2 ? KIND_BOMB : KIND_DRILL_BOMB);
+        else
+            spawnShot(x, y, (200.0f + i) * DEG_TO_RAD, 3.0f, SHOT_DEBRIS, 4 + i % 21);
+    }
+    for (int i = 0; animStack.peek() >= 0; i++)
+        spawnAnim(20 + (i * 41) % 600, 20 + (i * 17) % 400, OBJ_EXPLOSION, OBJ_EXPLOSION_COUNT,
+                  MODE_ONCE, 4);
+}
+
+// Wave 8 on normal, some 300 ticks after its pause, both cannons firing at a sweeping crosshair.
+void buildOrdinaryMoment() {
+    simStartGame(2, 11);
+    simTick(SimInput{});
+    while (wave < 7) {
+        STK = MTK = BTK = 0;
+        startNextWave();
+    }
+    STK = MTK = BTK = 0;
+    simTick(SimInput{}); // wave 8 begins
+    for (int t = 0; t < 75 + 300; t++)
+        simTick(firing(t));
+}
+
+// Nanoseconds of one 640x480 8-bit memory-to-memory blit, best of a few rounds.
+double blitNanoseconds() {
+    BITMAP* from = create_bitmap(640, 480);
+    BITMAP* to = create_bitmap(640, 480);
+    clear_to_color(from, 3);
+    double best = 1e30;
+    for (int round = 0; round < 5; round++) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 200; i++)
+            blit(from, to, 0, 0, 0, 0, 640, 480);
+        auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / 200);
+    }
+    destroy_bitmap(from);
+    destroy_bitmap(to);
+    return best;
+}
+
+// Times single ticks from the same moment (restored outside the timed part) and reports them
+// also as a multiple of one full-screen blit measured in the same run.
+void measureTick(benchmark::State& state, void (*build)()) {
+    build();
+    WorldSnapshot moment;
+    moment.take();
+    const SimInput in = firing(1);
+    const int saucers = SOS + MOS + BOS;
+    const int busyShots = SHOT_POOL_SIZE - 1 - shotStack.top;
+    const int busyAnims = ANIM_POOL_SIZE - 1 - animStack.top;
+    const double blitNs = blitNanoseconds();
+    double total = 0;
+    long n = 0;
+    for (auto _ : state) {
+        moment.restore();
+        auto t0 = std::chrono::steady_clock::now();
+        simTick(in);
+        auto t1 = std::chrono::steady_clock::now();
+        double seconds = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        n++;
+    }
+    state.counters["saucers"] = saucers;
+    state.counters["shots"] = busyShots;
+    state.counters["anims"] = busyAnims;
+    state.counters["blit_us"] = blitNs / 1000;
+    state.counters["tick_per_blit"] = n ? (total / n * 1e9) / blitNs : 0;
+}
+
+void BM_FullScreenBlit(benchmark::State& state) {
+    BITMAP* from = create_bitmap(640, 480);
+    BITMAP* to = create_bitmap(640, 480);
+    clear_to_color(from, 3);
+    for (auto _ : state) {
+        blit(from, to, 0, 0, 0, 0, 640, 480);
+        benchmark::ClobberMemory();
+    }
+    destroy_bitmap(from);
+    destroy_bitmap(to);
+}
+
+void BM_CrowdedTick(benchmark::State& state) {
+    measureTick(state, buildCrowd);
+}
+void BM_OrdinaryMidWaveTick(benchmark::State& state) {
+    measureTick(state, buildOrdinaryMoment);
+}
+
+} // namespace
+
+BENCHMARK(BM_FullScreenBlit);
+BENCHMARK(BM_CrowdedTick)->UseManualTime();
+BENCHMARK(BM_OrdinaryMidWaveTick)->UseManualTime();
