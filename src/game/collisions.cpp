@@ -15,10 +15,6 @@ bool buildingsChanged = false;
 
 namespace {
 
-int pixelAt(BITMAP* bmp, int px, int py) {
-    return bitmap_color_depth(bmp) == 8 ? bmp->line[py][px] : getpixel(bmp, px, py);
-}
-
 void removeShot(Shot& s) {
     s.active = false;
     releaseShot(s.slot);
@@ -37,9 +33,20 @@ bool spritesOverlap(BITMAP* a, BITMAP* b, int dx, int dy) {
     int i1 = a->w < b->w - offX ? a->w : b->w - offX;
     int j0 = offY < 0 ? -offY : 0;
     int j1 = a->h < b->h - offY ? a->h : b->h - offY;
+    if (i0 >= i1 || j0 >= j1) return false;
+    if (bitmap_color_depth(a) == 8 && bitmap_color_depth(b) == 8) {
+        // Colour 0 is transparent; the order of the reads does not change the answer.
+        for (int j = j0; j < j1; j++) {
+            const unsigned char* rowA = a->line[j];
+            const unsigned char* rowB = b->line[j + offY] + offX;
+            for (int i = i0; i < i1; i++)
+                if (rowA[i] && rowB[i]) return true;
+        }
+        return false;
+    }
     for (int i = i0; i < i1; i++)
         for (int j = j0; j < j1; j++)
-            if (pixelAt(b, i + offX, j + offY) > 0 && pixelAt(a, i, j) > 0) return true;
+            if (getpixel(b, i + offX, j + offY) > 0 && getpixel(a, i, j) > 0) return true;
     return false;
 }
 

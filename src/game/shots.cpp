@@ -26,8 +26,11 @@ void Shot::update() {
         case KIND_SHELL:
             for (int i = 0; i < ENEMY_POOL_SIZE; i++)
                 hitTestShellSaucer(slot, i);
-            for (int j = 0; j < SHOT_POOL_SIZE; j++)
-                hitTestShellBomb(slot, j);
+            // Only bombs can be hit; testing the slot here saves a call per slot and tests
+            // exactly the same pairs in the same order.
+            for (int j = 0; j < SHOT_POOL_SIZE && active; j++)
+                if (shots[j].active && shots[j].kind >= 1 && shots[j].kind <= 3)
+                    hitTestShellBomb(slot, j);
             if (jokeMode && active) hitTestBuildings(slot);
             break;
         case KIND_BOMB:

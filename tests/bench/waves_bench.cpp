@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 
 #include "frame/objects.h"
 #include "frame/startup.h"
@@ -71,8 +71,11 @@ SimInput firing(int t) {
 }
 
 // 25 saucers over the whole sky, 190 shots (shells climbing among them, bombs and drill bombs
-// falling, debris tumbling) and all 300 pool animations playing.
-void buildCrowd() {
+// falling, debris tumbling) and all 300 pool animations playing. Two cannons firing every 12
+// ticks keep at most about 10 shells in the air (a shell is gone within 58 ticks), so a crowd
+// the game can reach holds 12; the shell storm of 64 is beyond play, kept as a worst case.
+template <int SHELLS> void buildCrowd() {
+    constexpr int BOMBS = 70;
     simStartGame(2, 7);
     simTick(SimInput{}); // wave 1 begins
     wave = 10;
@@ -86,9 +89,9 @@ void buildCrowd() {
     for (int i = 0; i < 190; i++) {
         int x = 40 + (i * 53) % 560;
         int y = 40 + (i * 29) % 250;
-        if (i % 3 == 0)
+        if (i < SHELLS)
             spawnShot(x, y + 60, (250.0f + i % 40) * DEG_TO_RAD, 5.0f, SHOT_SHELL, KIND_SHELL);
-        else if (i % 3 == 1)
+        else if (i < SHELLS + BOMBS)
             spawnShot(x, y, 90.0f * DEG_TO_RAD, i % 2 ? 0.8f : 1.0f, SHOT_BOMB,
                       i % 2 ? KIND_BOMB : KIND_DRILL_BOMB);
         else
@@ -113,6 +116,14 @@ void buildOrdinaryMoment() {
         simTick(firing(t));
 }
 
+// CPU time of this thread: the machine is shared, so wall-clock time would count other
+// programs' turns as ours.
+double cpuNanoseconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e9 + ts.tv_nsec;
+}
+
 // Nanoseconds of one 640x480 8-bit memory-to-memory blit, best of a few rounds.
 double blitNanoseconds() {
     BITMAP* from = create_bitmap(640, 480);
@@ -120,11 +131,10 @@ double blitNanoseconds() {
     clear_to_color(from, 3);
     double best = 1e30;
     for (int round = 0; round < 5; round++) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = cpuNanoseconds();
         for (int i = 0; i < 200; i++)
             blit(from, to, 0, 0, 0, 0, 640, 480);
-        auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / 200);
+        best = std::min(best, (cpuNanoseconds() - t0) / 200);
     }
     destroy_bitmap(from);
     destroy_bitmap(to);
@@ -146,10 +156,9 @@ void measureTick(benchmark::State& state, void (*build)()) {
     long n = 0;
     for (auto _ : state) {
         moment.restore();
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = cpuNanoseconds();
         simTick(in);
-        auto t1 = std::chrono::steady_clock::now();
-        double seconds = std::chrono::duration<double>(t1 - t0).count();
+        double seconds = (cpuNanoseconds() - t0) / 1e9;
         state.SetIterationTime(seconds);
         total += seconds;
         n++;
@@ -174,7 +183,10 @@ void BM_FullScreenBlit(benchmark::State& state) {
 }
 
 void BM_CrowdedTick(benchmark::State& state) {
-    measureTick(state, buildCrowd);
+    measureTick(state, buildCrowd<12>);
+}
+void BM_ShellStormTick(benchmark::State& state) {
+    measureTick(state, buildCrowd<64>);
 }
 void BM_OrdinaryMidWaveTick(benchmark::State& state) {
     measureTick(state, buildOrdinaryMoment);
@@ -184,4 +196,5 @@ void BM_OrdinaryMidWaveTick(benchmark::State& state) {
 
 BENCHMARK(BM_FullScreenBlit);
 BENCHMARK(BM_CrowdedTick)->UseManualTime();
+BENCHMARK(BM_ShellStormTick)->UseManualTime();
 BENCHMARK(BM_OrdinaryMidWaveTick)->UseManualTime();
