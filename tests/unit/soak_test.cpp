@@ -147,12 +147,12 @@ struct Figures {
 };
 
 void soak(int d) {
-    jokeMode = false;
     const int games = gamesPerDifficulty();
     Figures f;
     for (int g = 0; g < games; g++) {
         const unsigned seed = 1000u * d + g;
         simStartGame(d, seed);
+        jokeMode = g % 5 == 1; // falling shells that can hit the city, every fifth game
         Gunner gunner(seed, (g % 4) * 6);
         int t = 0;
         while (!simGameEnded() && t < TICK_LIMIT) {
@@ -177,6 +177,7 @@ void soak(int d) {
         f.waveMax = std::max(f.waveMax, wave);
         f.scoreMax = std::max(f.scoreMax, score);
     }
+    jokeMode = false;
     std::printf("soak difficulty %d: %d games, %d won, %d lost, %d abandoned, waves reached %d..%d "
                 "(mean %.1f), best score %d, %lld ticks\n",
                 d, games, f.won, f.lost, f.abandoned, f.waveMin, f.waveMax,
