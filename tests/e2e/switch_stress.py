@@ -1,13 +1,12 @@
 """Stress of the display switch under the sanitizers: a game is switched away from and back
 to a few hundred times in quick succession. Afterwards the game still plays, ends cleanly on
 Escape, and the sanitizer build reports nothing. Registered only in the sanitizer build."""
-import os
 import random
-import subprocess
 import sys
 import time
 
 from harness import Game, HarnessError, build_dir_from_argv
+from focus import OtherWindow
 from journey import leave_after_game
 
 build = build_dir_from_argv()
@@ -24,24 +23,11 @@ def main():
         time.sleep(1.0)
         g.key("1")
         time.sleep(2.0)
-        env = dict(os.environ, DISPLAY=g.display)
-        other = subprocess.Popen(["xmessage", "-geometry", "+700+520", "-name", "zarnok-away",
-                                  "somewhere else"], env=env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
+        other = OtherWindow(g)
         try:
-            deadline = time.time() + 20
-            wid = None
-            while not wid:
-                out = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname",
-                                      "zarnok-away"], env=env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, timeout=10).stdout.split()
-                wid = out[0].decode() if out else None
-                if not wid and time.time() > deadline:
-                    raise HarnessError("the other window did not appear")
-                time.sleep(0.1)
             rng = random.Random(7)
             for i in range(SWITCHES):
-                g._x("xdotool", "windowfocus", "--sync", wid)
+                other.focus()
                 time.sleep(rng.random() * 0.03)
                 g._x("xdotool", "windowfocus", "--sync", game_window)
                 time.sleep(rng.random() * 0.03)
@@ -49,8 +35,7 @@ def main():
                     raise HarnessError("the game died after %d switches: %s"
                                        % (i + 1, g.stderr_text()[-2000:]))
         finally:
-            other.kill()
-            other.wait()
+            other.close()
         time.sleep(1.0)
         a = g.capture()
         time.sleep(0.5)

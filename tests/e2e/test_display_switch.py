@@ -9,11 +9,11 @@ to the game, and the window keeps its place at the top left of the screen."""
 import array
 import math
 import os
-import subprocess
 import sys
 import time
 
 from harness import Game, HarnessError, build_dir_from_argv
+from focus import OtherWindow
 from journey import leave_after_game
 
 FRAME = 4  # bytes per stereo frame of the capture: 16-bit unsigned, 44100 Hz
@@ -54,35 +54,6 @@ def rms(g, start, end):
     if not a:
         return 0.0
     return math.sqrt(sum((v - 32768) ** 2 for v in a) / len(a))
-
-
-class OtherWindow:
-    """Another X client to hand the focus to."""
-
-    def __init__(self, g):
-        self.g = g
-        env = dict(os.environ, DISPLAY=g.display)
-        self.proc = subprocess.Popen(["xmessage", "-geometry", "+700+520", "-name", "zarnok-away",
-                                      "somewhere else"], env=env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        deadline = time.time() + 20
-        while True:
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname",
-                                  "zarnok-away"], env=env, stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL, timeout=10).stdout.split()
-            if out:
-                self.wid = out[0].decode()
-                return
-            if time.time() > deadline:
-                raise HarnessError("the other window did not appear")
-            time.sleep(0.1)
-
-    def focus(self):
-        self.g._x("xdotool", "windowfocus", "--sync", self.wid)
-
-    def close(self):
-        self.proc.kill()
-        self.proc.wait()
 
 
 def enter_menu(g):

@@ -6,6 +6,7 @@ import struct
 import sys
 import time
 
+from focus import OtherWindow
 from harness import Game, HarnessError, build_dir_from_argv
 from journey import (LARGE, MEDIUM, Datafile, Player, Texts, english_menu, request_dump,
                      start_game, wait_capture, click)
@@ -63,8 +64,16 @@ with Game(build, windowed=True) as g, Texts(build) as texts:
     check(not os.path.exists(g.path("TOPTEN2.DAT")), "TOPTEN2.DAT written before the name")
 
     g.key(*TYPED)
-    wait_capture(g, lambda i: texts.shown((i, data), LARGE, (15, 31), "c", 320, 240,
-                                          STORED, share=0.9), "typed name in the band")
+    typed = wait_capture(g, lambda i: texts.shown((i, data), LARGE, (15, 31), "c", 320, 240,
+                                                  STORED, share=0.9), "typed name in the band")
+    # Away to another window and back: the prompt and the name typed so far are still there.
+    game_window = g.window()
+    away = OtherWindow(g)
+    away.focus()
+    time.sleep(1.0)
+    g._x("xdotool", "windowfocus", "--sync", game_window)
+    away.close()
+    wait_capture(g, lambda i: i.data == typed.data, "name entry whole after switching back")
     g.key("Return")
     g.wait_for_log("Score save.", timeout=15)
 

@@ -1,0 +1,35 @@
+"""Another X client to hand the keyboard focus to, as a player switches to another window."""
+import os
+import subprocess
+import time
+
+from harness import HarnessError
+
+
+class OtherWindow:
+    def __init__(self, g):
+        self.g = g
+        env = dict(os.environ, DISPLAY=g.display)
+        self.proc = subprocess.Popen(["xmessage", "-geometry", "+700+520", "-name", "zarnok-away",
+                                      "somewhere else"], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while True:
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                  "zarnok-away"], env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, timeout=10).stdout.split()
+            if out:
+                self.wid = out[0].decode()
+                return
+            if time.time() > deadline:
+                self.close()
+                raise HarnessError("the other window did not appear")
+            time.sleep(0.1)
+
+    def focus(self):
+        """Gives the focus to this window."""
+        self.g._x("xdotool", "windowfocus", "--sync", self.wid)
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
