@@ -91,6 +91,8 @@ void showTopTen() {
     currentScreen = SCREEN_TOP_TEN;
     drawTopTenScreen();
     waitForClick();
+    // Keys do not leave the table; one typed here (Escape above all) must not act on the menu.
+    clear_keybuf();
 }
 
 void drawTopTenScreen() {

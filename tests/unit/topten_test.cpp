@@ -136,6 +136,12 @@ TEST_F(TopTen, MissingFileGivesDefaultTableAndViewingCreatesNoFile) {
     EXPECT_TRUE(fs::is_empty(dir.path())) << "viewing the table must not write anything";
 }
 
+TEST_F(TopTen, KeysTypedOnTheTableDoNotReachTheMenu) {
+    loadTopTen();
+    clickThrough([] { showTopTen(); }, {27, 'q'});
+    EXPECT_EQ(testsupport::pendingKeys(), 0) << "a key typed on the table would act on the menu";
+}
+
 TEST_F(TopTen, SaveThenLoadGivesTheSameTableBitForBit) {
     fillAwkwardTable();
     TopTenEntry saved[TOPTEN_ROWS];
