@@ -11,6 +11,7 @@ import time
 
 from harness import Game, build_dir_from_argv
 from indexed_png import read_indexed_png
+from journey import leave_after_game
 
 build = os.path.abspath(build_dir_from_argv())
 failures = []
@@ -226,7 +227,7 @@ with Game(build, windowed=True, sound=False) as g:
         print("pictures in", g.workdir)
 
     g.key("Escape")
-    status = g.quit(timeout=60)
+    status = leave_after_game(g)
     check(status == 0, "exit status %r" % status)
 
 sys.exit(1 if failures else 0)
