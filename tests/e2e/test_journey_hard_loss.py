@@ -1,0 +1,153 @@
+"""A game lost on hard the way it is lost: the player scores a little once the middle left
+building is down, then leaves the saucers alone; their drill bombs bore through the left
+tunnel, the last segment takes the cannon (the right one is gone from the start on hard),
+"Game Over!" shows, the game ends three seconds later, and the result goes into the top ten.
+
+Checked in F12 frame dumps (the building, the cannon, the heads-up score, the message), on the
+screen (the name entry and the table), in DEBUG.TXT (music started and stopped around the game,
+the table loaded and saved) and in TOPTEN2.DAT."""
+# e2e-timeout: 600
+import os
+import struct
+import sys
+import time
+
+from harness import Game, HarnessError, build_dir_from_argv
+from journey import (LARGE, MEDIUM, Datafile, Player, Texts, english_menu, read_wave,
+                     request_dump, wait_capture)
+from startup_rows import ROW
+
+build = build_dir_from_argv()
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+    return ok
+
+
+BODY, STOREY = 118, 57
+data = Datafile(build, [BODY, STOREY, 129])
+NAME = "Drilled"
+
+
+def shown_share(dump, obj, left, top):
+    """Share of the opaque pixels of a datafile picture that a dump shows at (left, top)."""
+    w, h, rows = data.bitmaps[obj]
+    pixels = [(x, y, rows[y][x]) for y in range(h) for x in range(w) if rows[y][x]]
+    return sum(1 for x, y, c in pixels if dump.at(left + x, top + y) == c) / len(pixels)
+
+
+def building1_down(dump):
+    # Building 1 (x 263) had two storeys on hard: the lowest one stands on y 411.
+    return shown_share(dump, STOREY, 263, 411) < 0.5 and shown_share(dump, STOREY, 263, 391) < 0.5
+
+
+def score_of(dump, texts):
+    return texts.read_number(dump, LARGE, (71, 31), 630, 20)
+
+
+def game_over(dump, texts):
+    return texts.shown(dump, LARGE, (15, 31), "c", 320, 100, "Game Over!")
+
+
+with Game(build, windowed=True, sound="file") as g, Texts(build) as texts:
+    try:
+        english_menu(g, data, texts)
+        g.key("2", "2")
+        wait_capture(g, lambda i: any(texts.shown((i, data), LARGE, (c, 31), "c", 320, 300,
+                                                  "Difficulty-Hard", share=0.7) for c in (16, 25)),
+                     "hard difficulty in the menu")
+        g.key("1")
+        first = request_dump(g, timeout=20)
+        check(shown_share(first, BODY, 0, 280) > 0.95, "left cannon body not shown at the start")
+        check(shown_share(first, BODY, 614 - 14, 280) < 0.5, "right cannon shown on hard")
+        check(not building1_down(first), "building 1 missing at the start")
+
+        # Let the saucers flatten building 1: from then on they drop drill bombs over it.
+        player = Player(g, data, cannons=(1,), bombs=False)
+        deadline = time.time() + 300
+        dump = first
+        while not building1_down(dump):
+            if time.time() > deadline:
+                raise HarnessError("building 1 still stands after 300 s")
+            dump = request_dump(g)
+        print("building 1 down after %.0f s" % (dump.when - first.when))
+
+        # Score enough that the two outer storeys still standing (50 points each) cannot take
+        # it back to 0, then stop firing and let the drill bombs through.
+        while True:
+            score = score_of(dump, texts)
+            if score is not None and score >= 150:
+                break
+            if game_over(dump, texts) or time.time() > deadline + 300:
+                raise HarnessError("no score of 150 before the end (last read %r)" % score)
+            dump = player.step()
+        print("score %d after %d shots, %.0f s" % (score, player.shots, dump.when - first.when))
+        g._x("xdotool", "mousemove", "320", "250")  # the crosshair out of the heads-up strip
+
+        previous = dump
+        while not game_over(dump, texts):
+            if time.time() > deadline + 600:
+                raise HarnessError("the left tunnel was not drilled through in time")
+            previous, dump = dump, request_dump(g)
+        # The loss came after the last dump without the message was asked for and before this
+        # one was written.
+        earliest, latest = previous.requested, dump.when
+        print("game over after %.0f s" % (latest - first.when))
+        check(shown_share(dump, BODY, 0, 280) < 0.5, "left cannon body still shown after the loss")
+        final_score = score_of(dump, texts)
+        final_wave = read_wave(dump, texts)
+        check(final_score is not None and final_score > 0, "final score read %r" % final_score)
+
+        # The game ends 75 ticks after the loss: the music is stopped (log line b) then.
+        g.wait_for_log("b) DUMB plyr:", timeout=15)
+        ended = time.time()
+        check(ended - latest <= 3.6 and ended - earliest >= 2.6,
+              "game ended %.1f..%.1f s after the loss" % (ended - latest, ended - earliest))
+
+        def entry_screen(img):
+            return (texts.shown((img, data), LARGE, (71, 31), "c", 320, 140, "Give me your name:")
+                    and texts.shown((img, data), LARGE, (86, 31), "c", 320, 50,
+                                    "With your score of %d" % final_score)
+                    and texts.shown((img, data), LARGE, (86, 31), "c", 320, 80,
+                                    "You've entered Top-Ten at position 4"))
+
+        wait_capture(g, entry_screen, "name entry")
+        g.type(NAME)
+        wait_capture(g, lambda i: texts.shown((i, data), LARGE, (15, 31), "c", 320, 240,
+                                              NAME + "." * (20 - len(NAME))), "typed name")
+        g.key("Return")
+        row = 3 * 35
+        wait_capture(g, lambda i: texts.shown((i, data), MEDIUM, (15, 31), "l", 50, 80 + row,
+                                              NAME + "." * (20 - len(NAME)))
+                     and texts.shown((i, data), LARGE, (71, 31), "l", 490, 80 + row,
+                                     str(final_score)), "the table with the new row 4")
+        with open(g.path("TOPTEN2.DAT"), "rb") as f:
+            table = f.read()
+        check(len(table) == 360, "TOPTEN2.DAT holds %d bytes" % len(table))
+        name, score, difficulty, _, wave = struct.unpack("<20siifi", table[3 * 36:4 * 36])
+        check((name.decode(), score, difficulty, wave) ==
+              (NAME + "." * (20 - len(NAME)), final_score, 3, final_wave),
+              "row 4 in the file: %r" % ((name, score, difficulty, wave),))
+        check(g.quit(timeout=60) == 0, "exit status")
+    except HarnessError as e:
+        check(False, str(e))
+        try:
+            request_dump(g, timeout=5).image(data).save(os.path.join(g._private, "failed.png"))
+        except HarnessError:
+            g.capture().save(os.path.join(g._private, "failed.png"))
+        os.environ["ZARNOK_E2E_KEEP"] = "1"
+    entries = g.log_lines()
+    order = [e for e in entries if e[:3] in ("a) ", "b) ", "c) ")
+             or e in ("Score reset.", "Score load.", "Score save.")]
+    check([e[:2] for e in order[:3]] == ["a)", "b)", "c)"] and order[3:] == ["Score reset.",
+                                                                               "Score save."],
+          "music and table lines: %r" % order)
+    check(entries[-1:] == [ROW[22]], "log not closed")
+
+if failures:
+    sys.exit(1)
+print("hard loss journey: ok")
