@@ -129,6 +129,19 @@ class XInput:
         self.xtst.XTestFakeKeyEvent(self.dpy, code, 1 if down else 0, 0)
         self.x11.XFlush(self.dpy)
 
+    def tap(self, name, shift=False):
+        """Presses and releases a key in one go: a press left waiting for its release on a
+        busy machine would start the X server's key repeat."""
+        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
+        shift_code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(b"Shift_L"))
+        if shift:
+            self.xtst.XTestFakeKeyEvent(self.dpy, shift_code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        if shift:
+            self.xtst.XTestFakeKeyEvent(self.dpy, shift_code, 0, 0)
+        self.x11.XFlush(self.dpy)
+
     def move(self, x, y):
         self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
         self.x11.XFlush(self.dpy)
@@ -139,6 +152,14 @@ class XInput:
 
     def close(self):
         self.x11.XCloseDisplay(self.dpy)
+
+
+def type_text(g, text):
+    """Types letters and spaces, one key at a time, each pressed and released at once."""
+    xi = xinput(g)
+    for ch in text:
+        xi.tap("space" if ch == " " else ch.lower(), shift=ch.isupper())
+        time.sleep(0.1)
 
 
 def xinput(g):

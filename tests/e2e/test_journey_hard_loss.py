@@ -14,7 +14,7 @@ import time
 
 from harness import Game, HarnessError, build_dir_from_argv
 from journey import (LARGE, MEDIUM, Datafile, Player, Texts, english_menu, read_wave,
-                     request_dump, wait_capture)
+                     request_dump, type_text, wait_capture)
 from startup_rows import ROW
 
 build = build_dir_from_argv()
@@ -116,7 +116,7 @@ with Game(build, windowed=True, sound="file") as g, Texts(build) as texts:
                                     "You've entered Top-Ten at position 4"))
 
         wait_capture(g, entry_screen, "name entry")
-        g.type(NAME)
+        type_text(g, NAME)
         wait_capture(g, lambda i: texts.shown((i, data), LARGE, (15, 31), "c", 320, 240,
                                               NAME + "." * (20 - len(NAME))), "typed name")
         g.key("Return")

@@ -9,7 +9,7 @@ import time
 
 from harness import Game, HarnessError, build_dir_from_argv
 from journey import (LARGE, MEDIUM, Datafile, Player, Texts, dump_from_capture,
-                     wait_capture)
+                     type_text, wait_capture)
 
 build = build_dir_from_argv()
 failures = []
@@ -59,7 +59,7 @@ with Game(build, windowed=True, sound=False, readonly=True) as g, Texts(build) a
 
         wait_capture(g, lambda i: texts.shown((i, data), LARGE, (71, 31), "c", 320, 140,
                                               "Give me your name:"), "name entry", timeout=20)
-        g.type(NAME)
+        type_text(g, NAME)
         g.key("Return")
         padded = NAME + "." * (20 - len(NAME))
         wait_capture(g, lambda i: texts.shown((i, data), MEDIUM, (15, 31), "l", 50, 80 + 3 * 35,
