@@ -76,6 +76,17 @@ def pointer(g):
     return int(fields["x"]) - g.offset[0], int(fields["y"]) - g.offset[1]
 
 
+def wait_pointer(g, expected, timeout=15):
+    """The game places the pointer itself (position_mouse); the X server may take a moment to
+    show it there. Waits until the pointer is at `expected` and returns where it was last."""
+    deadline = time.time() + timeout
+    while True:
+        at = pointer(g)
+        if at == expected or time.time() > deadline:
+            return at
+        time.sleep(0.05)
+
+
 def near_pointer(px, py):
     return lambda x, y: abs(x - px) <= POINTER_HALF and abs(y - py) <= POINTER_HALF
 
@@ -154,7 +165,8 @@ with Game(build, windowed=True, sound=False) as g:
     g.key("2")
     menu_en = wait_screen(g, lambda i: title_shown(i, OBJ_TITLE_ENGLISH), "English title")
     check(not title_shown(menu_en, OBJ_TITLE_GERMAN), "German title picture in the English menu")
-    check(pointer(g) == (320, 270), "pointer on item 1 when the menu opens: %r" % (pointer(g),))
+    at = wait_pointer(g, (320, 270))
+    check(at == (320, 270), "pointer on item 1 when the menu opens: %r" % (at,))
 
     # The item under the pointer is drawn in the highlight colour; moving to item 3 moves it.
     skip = near_pointer(320, 270)
@@ -188,7 +200,8 @@ with Game(build, windowed=True, sound=False) as g:
             img = wait_screen(g, lambda i: band(i, 2, skip2) == start,
                               "difficulty back after three clicks")
     check(len({tuple(b) for b in seen}) == 3, "three different difficulty texts")
-    check(pointer(g) == (320, 315), "pointer on item 2 after a click: %r" % (pointer(g),))
+    at = wait_pointer(g, (320, 315))
+    check(at == (320, 315), "pointer on item 2 after a click: %r" % (at,))
 
     # The instructions: the story page, a click, the mission page, a click, the menu again.
     def story_page(i):
@@ -214,7 +227,8 @@ with Game(build, windowed=True, sound=False) as g:
     click(g, 340, 300)
     wait_screen(g, lambda i: title_shown(i, OBJ_TITLE_ENGLISH, near_pointer(*pointer(g))),
                 "menu after the pages")
-    check(pointer(g) == (320, 345), "pointer on item 3 after the pages: %r" % (pointer(g),))
+    at = wait_pointer(g, (320, 345))
+    check(at == (320, 345), "pointer on item 3 after the pages: %r" % (at,))
     check(g.running(), "the Escape typed on the story page ended the program")
 
     # The language again: German by a click on the upper picture.

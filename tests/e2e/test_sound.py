@@ -104,7 +104,9 @@ with Game(build, sound="file") as g:
     calm_end = wait_growth(g, 1.0)
     g._x("xdotool", "mousedown", "1")
     fire_start = size(g)
-    fire_end = wait_growth(g, 1.0)
+    # Shots come 12 ticks apart and the sink runs ahead of the clock: take a stretch long
+    # enough to hold several of them, whatever the pace.
+    fire_end = wait_growth(g, 4.0)
     g._x("xdotool", "mouseup", "1")
     cl, cr = levels(g, calm_start, calm_end)
     fl, fr = levels(g, fire_start, fire_end)
@@ -152,7 +154,7 @@ with Game(build, sound="file") as g:
             raise HarnessError("no shot heard")
         time.sleep(0.1)
     fire_start = size(g)
-    fire_end = wait_growth(g, 1.0)
+    fire_end = wait_growth(g, 4.0)
     g._x("xdotool", "mouseup", "1")
     fl, fr = levels(g, fire_start, fire_end)
     wait_growth(g, 1.5)  # the last shot dies away
