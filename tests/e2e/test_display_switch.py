@@ -6,18 +6,13 @@ picture is whole and the game goes on.
 
 The windowed X11 driver is used (the harness writes allegro.cfg): it reports focus changes
 to the game, and the window keeps its place at the top left of the screen."""
-import array
-import math
-import os
 import sys
 import time
 
 from harness import Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
+from sound_capture import FRAME, RATE, rms, size, wait_growth
 from journey import leave_after_game
-
-FRAME = 4  # bytes per stereo frame of the capture: 16-bit unsigned, 44100 Hz
-RATE = 44100
 
 build = build_dir_from_argv()
 failures = []
@@ -27,33 +22,6 @@ def check(ok, what):
     print(("ok:   " if ok else "FAIL: ") + what)
     if not ok:
         failures.append(what)
-
-
-def size(g):
-    return os.path.getsize(g.audio_path) // FRAME * FRAME
-
-
-def wait_growth(g, seconds, timeout=30):
-    target = size(g) + int(seconds * RATE) * FRAME
-    deadline = time.time() + timeout
-    while size(g) < target:
-        if time.time() > deadline:
-            raise HarnessError("the sound capture stopped growing")
-        time.sleep(0.02)
-    return target
-
-
-def rms(g, start, end):
-    with open(g.audio_path, "rb") as f:
-        f.seek(start)
-        blob = f.read(max(0, end - start) // FRAME * FRAME)
-    a = array.array("H")
-    a.frombytes(blob)
-    if sys.byteorder != "little":
-        a.byteswap()
-    if not a:
-        return 0.0
-    return math.sqrt(sum((v - 32768) ** 2 for v in a) / len(a))
 
 
 def enter_menu(g):

@@ -6,16 +6,11 @@ over the end countdown, and with the music switched off in the menu only the eff
 The file sink is not real time: it takes samples faster than the clock. Segments are
 therefore marked by the capture's size at the moments the game or the test acts, never
 by elapsed time."""
-import array
-import math
-import os
 import sys
 import time
 
 from harness import Game, HarnessError, build_dir_from_argv
-
-FRAME = 4  # bytes per stereo frame
-RATE = 44100
+from sound_capture import FRAME, levels, rms, size, wait_growth
 
 build = build_dir_from_argv()
 failures = []
@@ -25,42 +20,6 @@ def check(ok, what):
     print(("ok:   " if ok else "FAIL: ") + what)
     if not ok:
         failures.append(what)
-
-
-def size(g):
-    return os.path.getsize(g.audio_path) // FRAME * FRAME
-
-
-def wait_growth(g, seconds, timeout=30):
-    """Waits until `seconds` more of sound have been captured; returns the new size."""
-    target = size(g) + int(seconds * RATE) * FRAME
-    deadline = time.time() + timeout
-    while size(g) < target:
-        if time.time() > deadline:
-            raise HarnessError("the capture stopped growing")
-        time.sleep(0.02)
-    return target
-
-
-def levels(g, start, end):
-    """RMS of the left and right channel between two capture offsets."""
-    with open(g.audio_path, "rb") as f:
-        f.seek(start)
-        blob = f.read(max(0, end - start) // FRAME * FRAME)
-    a = array.array("H")
-    a.frombytes(blob)
-    if sys.byteorder != "little":
-        a.byteswap()
-    if not a:
-        return 0.0, 0.0
-    left = math.sqrt(sum((v - 32768) ** 2 for v in a[0::2]) / (len(a) / 2))
-    right = math.sqrt(sum((v - 32768) ** 2 for v in a[1::2]) / (len(a) / 2))
-    return left, right
-
-
-def rms(g, start, end):
-    l, r = levels(g, start, end)
-    return math.sqrt((l * l + r * r) / 2)
 
 
 def enter_menu(g):
