@@ -446,6 +446,22 @@ class Player:
         return dump
 
 
+def enter_menu(g):
+    """Picks English with the key 2 and waits until the language screen gives way; unlike
+    english_menu it needs no datafile dump or text reader."""
+    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_window()
+    before = g.capture()
+    deadline = time.time() + 20
+    while True:
+        g.key("2")
+        time.sleep(0.3)
+        if g.capture().data != before.data:
+            return
+        if time.time() > deadline:
+            raise HarnessError("the language screen did not give way to the menu")
+
+
 def english_menu(g, data, texts, timeout=30):
     """From a fresh start: waits for the language screen, picks English, waits for the menu."""
     g.wait_for_log("Datafiles ready.", timeout=timeout)

@@ -12,7 +12,7 @@ import time
 from harness import Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
 from sound_capture import FRAME, RATE, rms, size, wait_growth
-from journey import leave_after_game
+from journey import enter_menu, leave_after_game
 
 build = build_dir_from_argv()
 failures = []
@@ -22,20 +22,6 @@ def check(ok, what):
     print(("ok:   " if ok else "FAIL: ") + what)
     if not ok:
         failures.append(what)
-
-
-def enter_menu(g):
-    g.wait_for_log("Datafiles ready.", timeout=30)
-    g.wait_window()
-    before = g.capture()
-    deadline = time.time() + 20
-    while True:
-        g.key("2")
-        time.sleep(0.3)
-        if g.capture().data != before.data:
-            return
-        if time.time() > deadline:
-            raise HarnessError("the language screen did not give way to the menu")
 
 
 def settle(g, timeout=10):

@@ -10,6 +10,7 @@ import sys
 import time
 
 from harness import Game, HarnessError, build_dir_from_argv
+from journey import enter_menu
 from sound_capture import FRAME, levels, rms, size, wait_growth
 
 build = build_dir_from_argv()
@@ -20,21 +21,6 @@ def check(ok, what):
     print(("ok:   " if ok else "FAIL: ") + what)
     if not ok:
         failures.append(what)
-
-
-def enter_menu(g):
-    """Picks English on the language screen and waits until the picture changes."""
-    g.wait_for_log("Datafiles ready.", timeout=30)
-    g.wait_window()
-    before = g.capture()
-    deadline = time.time() + 20
-    while True:
-        g.key("2")
-        time.sleep(0.3)
-        if g.capture().data != before.data:
-            return
-        if time.time() > deadline:
-            raise HarnessError("the language screen did not give way to the menu")
 
 
 def music_lines(g):
