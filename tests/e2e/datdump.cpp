@@ -5,26 +5,18 @@
 // lines of W palette indices.
 #include <allegro.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#include "password.h"
+#include "headless.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s DATAFILE [INDEX...]\n", argv[0]);
         return 2;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
-    set_color_depth(8);
-    packfile_password(DATAFILE_PASSWORD);
-    DATAFILE* data = load_datafile(argv[1]);
-    packfile_password(nullptr);
-    if (!data) {
-        std::fprintf(stderr, "cannot load %s\n", argv[1]);
-        return 1;
-    }
+    DATAFILE* data = startHeadless(argv[1]);
+    if (!data) return 1;
     DATAFILE* pal = find_datafile_object(data, "GFX_GAMEPAL");
     if (!pal) return 1;
     const RGB* rgb = static_cast<const RGB*>(pal->dat);

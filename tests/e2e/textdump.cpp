@@ -8,12 +8,11 @@
 // the advance width of TEXT in the front font, then "x,y,colour" for every pixel drawn.
 #include <allegro.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "password.h"
+#include "headless.h"
 
 namespace {
 
@@ -39,15 +38,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DATAFILE < requests\n", argv[0]);
         return 2;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
-    set_color_depth(8);
-    packfile_password(DATAFILE_PASSWORD);
-    DATAFILE* data = load_datafile(argv[1]);
-    packfile_password(nullptr);
-    if (!data) {
-        std::fprintf(stderr, "cannot load %s\n", argv[1]);
-        return 1;
-    }
+    DATAFILE* data = startHeadless(argv[1]);
+    if (!data) return 1;
     int count = 0;
     while (data[count].type != DAT_END)
         ++count;
