@@ -5,6 +5,7 @@
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "game/world.h"
+#include "render/render.h"
 #include "screens/menu.h"
 #include "screens/switching.h"
 
@@ -12,6 +13,7 @@ int main() {
     debugLogEnabled = true;
     if (startup() == 0) {
         takeFontsFromDatafile();
+        prepareRenderCaches();
         difficulty = 1;
         // X11 accepts only background mode; the game then keeps polling while switched away.
         set_display_switch_mode(SWITCH_PAUSE);

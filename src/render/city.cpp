@@ -3,6 +3,7 @@
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "game/world.h"
+#include "render/fast_draw.h"
 #include "render/render.h"
 
 namespace {
@@ -21,14 +22,14 @@ void drawBuilding(BITMAP* target, int building) {
         if (i == floors - 1 && i == startFloors - 1) image = OBJ_TOP_STOREY;
         if (i == startFloors) break;
         BITMAP* pic = FRAME_BITMAP(image);
-        draw_sprite(target, pic, buildingX[building], STOREY_BASE_Y - i * pic->h);
+        drawMasked(target, pic, buildingX[building], STOREY_BASE_Y - i * pic->h);
     }
 }
 
 void drawTunnelDamage(BITMAP* target) {
     for (int i = 0; i < leftTunnelBroken; i++)
-        draw_sprite(target, FRAME_BITMAP(OBJ_BROKEN_SEGMENT + i), tunnelX[i],
-                    tunnelY[i] + TUNNEL_TOP_Y);
+        drawMasked(target, FRAME_BITMAP(OBJ_BROKEN_SEGMENT + i), tunnelX[i],
+                   tunnelY[i] + TUNNEL_TOP_Y);
     for (int i = 0; i < rightTunnelBroken; i++)
         draw_sprite_h_flip(target, FRAME_BITMAP(OBJ_BROKEN_SEGMENT + i),
                            TUNNEL_MIRROR_X - tunnelX[i], tunnelY[i] + TUNNEL_TOP_Y);

@@ -5,17 +5,16 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "game/cannons.h"
 #include "game/world.h"
+#include "render/hud_texts.h"
 
 namespace {
 
-constexpr int BACK_COLOUR = 31;
 constexpr int WHITE = 15;
 constexpr int SMALL_SAUCER_COLOUR = 33;
 constexpr int MEDIUM_SAUCER_COLOUR = 86;
@@ -28,13 +27,6 @@ constexpr int LAST_WAVE = 30;
 constexpr char NEXT_WAVE_FORMAT[] = "%s %i";
 constexpr char BONUS_FORMAT[] = "%s %i";
 
-enum class Align { Left, Centre, Right };
-
-struct FontPair {
-    FONT* back;
-    FONT* front;
-};
-
 FontPair small() {
     return {fontSmallBack, fontSmallFront};
 }
@@ -45,31 +37,38 @@ FontPair large() {
     return {fontLargeBack, fontLargeFront};
 }
 
-// Every text goes out twice at the same place: the back font makes the outline, the front
-// font the letters, both over a transparent background.
-void text(FontPair pair, Align align, int x, int y, int colour, const char* fmt, ...)
-    __attribute__((format(printf, 6, 7)));
-void text(FontPair pair, Align align, int x, int y, int colour, const char* fmt, ...) {
+// The texts in drawing order; the heat bars go between the first seven and the rest.
+enum Item {
+    ITEM_SMALLS,
+    ITEM_MEDIUMS,
+    ITEM_BIGS,
+    ITEM_WAVE,
+    ITEM_HIT_RATIO,
+    ITEM_SCORE_LABEL,
+    ITEM_SCORE,
+    ITEM_GAME_OVER,
+    ITEM_GAME_WON,
+    ITEM_NEXT_WAVE,
+    ITEM_SURVIVAL_BONUS,
+    ITEM_ACCURACY_BONUS,
+    ITEM_COUNT
+};
+static_assert(ITEM_COUNT == HUD_TEXT_COUNT);
+
+HudText items[ITEM_COUNT];
+
+// Every text goes out twice at the same place, the back font making the outline and the front
+// font the letters, over a transparent background. The kept picture is redrawn only when the
+// label or the number differ from what it shows; `format` writes the words then.
+template <class Format>
+void setText(Item i, bool shown, FontPair pair, Align align, int x, int y, int colour,
+             const char* label, double number, Format format) {
+    HudText& t = items[i];
+    t.shown = shown;
+    if (!shown || showsWords(t, label, number, pair)) return;
     char line[256];
-    va_list args;
-    va_start(args, fmt);
-    vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    FONT* const fonts[2] = {pair.back, pair.front};
-    const int colours[2] = {BACK_COLOUR, colour};
-    for (int i = 0; i < 2; i++) {
-        switch (align) {
-        case Align::Left:
-            textprintf_ex(backbuffer, fonts[i], x, y, colours[i], -1, "%s", line);
-            break;
-        case Align::Centre:
-            textprintf_centre_ex(backbuffer, fonts[i], x, y, colours[i], -1, "%s", line);
-            break;
-        case Align::Right:
-            textprintf_right_ex(backbuffer, fonts[i], x, y, colours[i], -1, "%s", line);
-            break;
-        }
-    }
+    format(line, sizeof line);
+    redrawHudText(t, label, number, line, pair, align, x, y, colour);
 }
 
 int heatColour(float heat) {
@@ -117,27 +116,51 @@ ScreenArea messageBoxArea() {
     return a;
 }
 
-void drawHud() {
-    text(small(), Align::Left, 10, 0, SMALL_SAUCER_COLOUR, "%s: %i", uiTexts[0], STK);
-    text(small(), Align::Left, 10, 15, MEDIUM_SAUCER_COLOUR, "%s: %i", uiTexts[1], MTK);
-    text(small(), Align::Left, 10, 30, BIG_SAUCER_COLOUR, "%s: %i", uiTexts[2], BTK);
-    text(large(), Align::Centre, 320, 20, WHITE, "%s: %i", uiTexts[6], wave);
-    text(small(), Align::Centre, 320, 0, WHITE, "%s: %3.0f%%", uiTexts[8],
-         static_cast<double>(accuracy * 100));
-    text(medium(), Align::Right, 630, 0, SCORE_COLOUR, "%s", uiTexts[7]);
-    text(large(), Align::Right, 630, 20, SCORE_COLOUR, "%6i", shownScore);
+void layoutHud() {
+    setText(ITEM_SMALLS, true, small(), Align::Left, 10, 0, SMALL_SAUCER_COLOUR, uiTexts[0], STK,
+            [](char* l, int n) { std::snprintf(l, n, "%s: %i", uiTexts[0], STK); });
+    setText(ITEM_MEDIUMS, true, small(), Align::Left, 10, 15, MEDIUM_SAUCER_COLOUR, uiTexts[1], MTK,
+            [](char* l, int n) { std::snprintf(l, n, "%s: %i", uiTexts[1], MTK); });
+    setText(ITEM_BIGS, true, small(), Align::Left, 10, 30, BIG_SAUCER_COLOUR, uiTexts[2], BTK,
+            [](char* l, int n) { std::snprintf(l, n, "%s: %i", uiTexts[2], BTK); });
+    setText(ITEM_WAVE, true, large(), Align::Centre, 320, 20, WHITE, uiTexts[6], wave,
+            [](char* l, int n) { std::snprintf(l, n, "%s: %i", uiTexts[6], wave); });
+    double percent = static_cast<double>(accuracy * 100);
+    setText(ITEM_HIT_RATIO, true, small(), Align::Centre, 320, 0, WHITE, uiTexts[8], percent,
+            [=](char* l, int n) { std::snprintf(l, n, "%s: %3.0f%%", uiTexts[8], percent); });
+    setText(ITEM_SCORE_LABEL, true, medium(), Align::Right, 630, 0, SCORE_COLOUR, uiTexts[7], 0,
+            [](char* l, int n) { std::snprintf(l, n, "%s", uiTexts[7]); });
+    setText(ITEM_SCORE, true, large(), Align::Right, 630, 20, SCORE_COLOUR, nullptr, shownScore,
+            [](char* l, int n) { std::snprintf(l, n, "%6i", shownScore); });
 
+    setText(ITEM_GAME_OVER, gameOver, large(), Align::Centre, 320, 100, WHITE, uiTexts[9], 0,
+            [](char* l, int n) { std::snprintf(l, n, "%s", uiTexts[9]); });
+    setText(ITEM_GAME_WON, gameWon, large(), Align::Centre, 320, 140, SCORE_COLOUR, uiTexts[10], 0,
+            [](char* l, int n) { std::snprintf(l, n, "%s", uiTexts[10]); });
+    setText(ITEM_NEXT_WAVE, wavePause > 0 && wave <= LAST_WAVE && !gameWon, large(), Align::Centre,
+            320, 180, SCORE_COLOUR, uiTexts[3], wave,
+            [](char* l, int n) { std::snprintf(l, n, NEXT_WAVE_FORMAT, uiTexts[3], wave); });
+    int survival = buildingBonus * difficulty;
+    setText(ITEM_SURVIVAL_BONUS, wavePause > 0 && buildingBonus > 0 && wave > 1, medium(),
+            Align::Centre, 320, 210, WHITE, uiTexts[4], survival,
+            [=](char* l, int n) { std::snprintf(l, n, BONUS_FORMAT, uiTexts[4], survival); });
+    int precision = accuracyBonus * difficulty;
+    setText(ITEM_ACCURACY_BONUS, wavePause > 0 && accuracyBonus > 0 && wave > 1, medium(),
+            Align::Centre, 320, 224, WHITE, uiTexts[5], precision,
+            [=](char* l, int n) { std::snprintf(l, n, BONUS_FORMAT, uiTexts[5], precision); });
+}
+
+void drawHud() {
+    layoutHud();
+    for (int i = ITEM_SMALLS; i <= ITEM_SCORE; i++)
+        if (items[i].shown) pasteHudText(items[i], backbuffer);
     heatBar(leftCannon, leftCannon.x - 15);
     heatBar(rightCannon, rightCannon.x + 15);
+    for (int i = ITEM_GAME_OVER; i < ITEM_COUNT; i++)
+        if (items[i].shown) pasteHudText(items[i], backbuffer);
+}
 
-    if (gameOver) text(large(), Align::Centre, 320, 100, WHITE, "%s", uiTexts[9]);
-    if (gameWon) text(large(), Align::Centre, 320, 140, SCORE_COLOUR, "%s", uiTexts[10]);
-    if (wavePause > 0 && wave <= LAST_WAVE && !gameWon)
-        text(large(), Align::Centre, 320, 180, SCORE_COLOUR, NEXT_WAVE_FORMAT, uiTexts[3], wave);
-    if (wavePause > 0 && buildingBonus > 0 && wave > 1)
-        text(medium(), Align::Centre, 320, 210, WHITE, BONUS_FORMAT, uiTexts[4],
-             buildingBonus * difficulty);
-    if (wavePause > 0 && accuracyBonus > 0 && wave > 1)
-        text(medium(), Align::Centre, 320, 224, WHITE, BONUS_FORMAT, uiTexts[5],
-             accuracyBonus * difficulty);
+void markHudTexts(HudTextMark marks[HUD_TEXT_COUNT]) {
+    for (int i = 0; i < ITEM_COUNT; i++)
+        marks[i] = {items[i].shown, items[i].version, items[i].box};
 }

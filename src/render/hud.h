@@ -13,3 +13,16 @@ struct ScreenArea {
 // current values reach beyond them, so that no letter is left behind when a message goes.
 ScreenArea hudStripArea();
 ScreenArea messageBoxArea();
+
+// The texts of the display, with what the renderer needs to erase them only when they change.
+constexpr int HUD_TEXT_COUNT = 12;
+struct HudTextMark {
+    bool shown;       // drawn by that drawHud
+    unsigned version; // the picture it showed; another number means other pixels
+    ScreenArea box;   // where its pixels lay; empty when x1 < x0
+};
+// Brings every text's picture up to date with the world without drawing anything, so that the
+// renderer can compare them with the last frame before it erases.
+void layoutHud();
+// What the last drawHud showed.
+void markHudTexts(HudTextMark marks[HUD_TEXT_COUNT]);

@@ -8,7 +8,9 @@
 #include "game/collisions.h"
 #include "game/world.h"
 #include "render/debug_overlay.h"
+#include "render/fast_draw.h"
 #include "render/hud.h"
+#include "render/hud_texts.h"
 #include "screens/menu.h"
 
 bool fullRedrawRequested = false;
@@ -24,72 +26,132 @@ constexpr int CANNON_BOX_H = 50;
 constexpr int HEAT_BOX_W = 4;
 constexpr int BARREL_PIVOT_X = 0;
 constexpr int BARREL_PIVOT_Y = 3;
+constexpr int HEAT_BAR_W = 5;
+
+// The right cannon's body, turned round once at start-up instead of in every frame.
+BITMAP* flippedBody = nullptr;
+
+// What the last frame drew besides the records and the stars, so that an ordinary frame erases
+// only what will not be drawn again the same way: a barrel that turned, a cannon that went,
+// a text whose words changed. Everything drawn is drawn again in every frame on top of the
+// erased picture, so a pixel that the new frame covers with the very same picture needs no
+// copy from the static layer first.
+struct CannonLook {
+    bool alive;
+    fixed angle;
+    bool operator==(const CannonLook&) const = default;
+};
+CannonLook lastLeft{}, lastRight{};
+HudTextMark lastTexts[HUD_TEXT_COUNT];
+// False after a frame with the debug overlay, which no list holds: the next ordinary frame then
+// copies back every area the display and the cannons may use.
+bool lastFrameKnown = false;
 
 void restore(int x, int y, int w, int h) {
-    blit(restoreArea, backbuffer, x, y, x, y, w, h);
+    copyArea(restoreArea, backbuffer, x, y, w, h);
 }
 void restore(const ScreenArea& a) {
     restore(a.x0, a.y0, a.x1 - a.x0 + 1, a.y1 - a.y0 + 1);
 }
 
 void copyBackdrop() {
-    blit(FRAME_BITMAP(OBJ_GAME_BACKGROUND), restoreArea, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+    copyArea(FRAME_BITMAP(OBJ_GAME_BACKGROUND), restoreArea, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+}
+
+// Binary angles: 256 to the full turn, clockwise on screen; the barrel picture points right.
+CannonLook leftLook() {
+    return {leftCannon.alive, ftofix(256.0f - leftCannon.deg * 128.0f / 180.0f)};
+}
+CannonLook rightLook() {
+    return {rightCannon.alive, ftofix(rightCannon.deg * 128.0f / 180.0f + 128.0f)};
 }
 
 // Only the band from the cannons down changes with the city; the sky above is kept.
 void rebuildStaticLayer() {
     BITMAP* ground = FRAME_BITMAP(OBJ_GROUND);
     int top = leftCannon.y;
-    blit(FRAME_BITMAP(OBJ_GAME_BACKGROUND), restoreArea, 0, top, 0, top, SCREEN_W_PX,
-         SCREEN_H_PX - top);
-    draw_sprite(restoreArea, ground, 0, GROUND_Y);
+    copyArea(FRAME_BITMAP(OBJ_GAME_BACKGROUND), restoreArea, 0, top, SCREEN_W_PX,
+             SCREEN_H_PX - top);
+    drawMasked(restoreArea, ground, 0, GROUND_Y);
     draw_sprite_h_flip(restoreArea, ground, 320, GROUND_Y);
     for (int b = 0; b < 4; b++)
         drawBuilding(restoreArea, b);
     drawTunnelDamage(restoreArea);
-    blit(restoreArea, backbuffer, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+    copyArea(restoreArea, backbuffer, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+}
+
+void restoreCannonBoxes() {
+    restore(0, leftCannon.y - 40, CANNON_BOX_W, CANNON_BOX_H);
+    restore(540, rightCannon.y - 40, CANNON_BOX_W, CANNON_BOX_H);
+}
+
+// The display's areas: only texts that changed or went, unless the last frame is not known.
+void restoreHudTexts() {
+    HudTextMark now[HUD_TEXT_COUNT];
+    layoutHud();
+    markHudTexts(now);
+    for (int i = 0; i < HUD_TEXT_COUNT; i++) {
+        const HudTextMark& was = lastTexts[i];
+        bool same = now[i].shown && now[i].version == was.version;
+        if (was.shown && !same && was.box.x1 >= was.box.x0)
+            restore(was.box.x0, was.box.y0, was.box.x1 - was.box.x0 + 1,
+                    was.box.y1 - was.box.y0 + 1);
+    }
 }
 
 void eraseLastFrame() {
-    int heatBoxH = static_cast<int>(HEAT_MAX);
-    restore(0, leftCannon.y - 40, CANNON_BOX_W, CANNON_BOX_H);
-    restore(540, rightCannon.y - 40, CANNON_BOX_W, CANNON_BOX_H);
     for (Enemy& e : enemies)
         e.eraseSprite(restoreArea, backbuffer);
     for (Shot& s : shots)
         s.eraseSprite(restoreArea, backbuffer);
     for (Animation& a : anims)
         a.eraseSprite(restoreArea, backbuffer);
-    restore(hudStripArea());
-    // Between waves the messages stand in the box and are drawn over themselves each frame.
-    if (wavePause == 0) restore(messageBoxArea());
-    restore(leftCannon.x - 15, leftCannon.y - heatBoxH * 2, HEAT_BOX_W, heatBoxH);
-    restore(rightCannon.x + 15, rightCannon.y - heatBoxH * 2, HEAT_BOX_W, heatBoxH);
+    // The whole of both heat bars: at most HEAT_MAX + 1 rows from 20 above the pivot up.
+    int barH = static_cast<int>(HEAT_MAX) + 1;
+    restore(leftCannon.x - 15, leftCannon.y - 20 - barH + 1, HEAT_BAR_W, barH);
+    restore(rightCannon.x + 15, rightCannon.y - 20 - barH + 1, HEAT_BAR_W, barH);
     eraseStars(backbuffer, restoreArea);
+
+    if (!lastFrameKnown) {
+        restoreCannonBoxes();
+        restore(hudStripArea());
+        // Between waves the messages stand in the box and are drawn over themselves each frame.
+        if (wavePause == 0) restore(messageBoxArea());
+        return;
+    }
+    if (!(leftLook() == lastLeft) || !(rightLook() == lastRight)) restoreCannonBoxes();
+    restoreHudTexts();
 }
 
-// Binary angles: 256 to the full turn, clockwise on screen; the barrel picture points right.
 void drawCannons() {
     BITMAP* barrel = FRAME_BITMAP(OBJ_BARREL);
     BITMAP* body = FRAME_BITMAP(OBJ_CANNON_BODY);
-    if (leftCannon.alive) {
-        double a = 256.0f - leftCannon.deg * 128.0f / 180.0f;
+    lastLeft = leftLook();
+    lastRight = rightLook();
+    if (leftCannon.alive)
         pivot_sprite(backbuffer, barrel, leftCannon.x, leftCannon.y, BARREL_PIVOT_X, BARREL_PIVOT_Y,
-                     ftofix(a));
-    }
-    if (rightCannon.alive) {
-        double a = rightCannon.deg * 128.0f / 180.0f + 128.0f;
-        pivot_sprite(backbuffer, barrel, rightCannon.x, rightCannon.y, BARREL_PIVOT_X,
-                     BARREL_PIVOT_Y, ftofix(a));
-    }
-    if (leftCannon.alive) draw_sprite(backbuffer, body, leftCannon.x - 25, leftCannon.y - 15);
+                     lastLeft.angle);
     if (rightCannon.alive)
-        draw_sprite_h_flip(backbuffer, body, rightCannon.x - 14, rightCannon.y - 15);
+        pivot_sprite(backbuffer, barrel, rightCannon.x, rightCannon.y, BARREL_PIVOT_X,
+                     BARREL_PIVOT_Y, lastRight.angle);
+    if (leftCannon.alive) drawMasked(backbuffer, body, leftCannon.x - 25, leftCannon.y - 15);
+    if (rightCannon.alive)
+        drawMasked(backbuffer, flippedBody, rightCannon.x - 14, rightCannon.y - 15);
 }
 
 } // namespace
 
+void prepareRenderCaches() {
+    prepareHudTexts();
+    if (flippedBody) return;
+    BITMAP* body = FRAME_BITMAP(OBJ_CANNON_BODY);
+    flippedBody = create_bitmap_ex(8, body->w, body->h);
+    clear_to_color(flippedBody, 0);
+    draw_sprite_h_flip(flippedBody, body, 0, 0);
+}
+
 void renderFrame() {
+    if (!flippedBody) prepareRenderCaches(); // the game prepares them at start-up
     erasePass = true;
     show_mouse(nullptr);
 
@@ -119,6 +181,8 @@ void renderFrame() {
     for (int i = 0; i < ANIM_POOL_SIZE; i++)
         anims[i].drawSprite(backbuffer, animX[i], animY[i]);
     drawHud();
+    markHudTexts(lastTexts);
+    lastFrameKnown = !debugMode;
     if (debugMode) drawDebugOverlay();
 
     show_mouse(backbuffer);

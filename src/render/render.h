@@ -7,6 +7,10 @@ extern bool fullRedrawRequested;
 // whole static layer into backbuffer instead.
 extern bool erasePass;
 
+// Makes the pictures the renderer keeps (the display's texts, the turned cannon body). Called
+// once at start-up so that no frame allocates; renderFrame calls it itself if nobody did.
+void prepareRenderCaches();
+
 // Composes one frame of the running game in backbuffer and copies it to the screen.
 void renderFrame();
 

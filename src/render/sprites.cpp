@@ -2,9 +2,12 @@
 // was drawn so that the next frame can copy exactly that rectangle back from the static layer.
 #include <allegro.h>
 
+#include <cstdio>
+
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "game/world.h"
+#include "render/fast_draw.h"
 #include "screens/menu.h"
 
 namespace {
@@ -12,15 +15,19 @@ namespace {
 // The position is the centre of the picture; the halves are integer divisions.
 void drawCentred(BITMAP* target, int frame, int x, int y, int slot) {
     BITMAP* pic = FRAME_BITMAP(frame);
-    draw_sprite(target, pic, x - pic->w / 2, y - pic->h / 2);
-    if (debugMode) textprintf_ex(target, font, x, y, 15, -1, "%i", slot);
+    drawMasked(target, pic, x - pic->w / 2, y - pic->h / 2);
+    if (debugMode) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%i", slot);
+        textout_ex(target, font, number, x, y, 15, -1);
+    }
 }
 
 void restoreCentred(BITMAP* source, BITMAP* target, int frame, float x, float y) {
     BITMAP* pic = FRAME_BITMAP(frame);
     int left = static_cast<int>(x - pic->w / 2);
     int top = static_cast<int>(y - pic->h / 2);
-    blit(source, target, left, top, left, top, pic->w, pic->h);
+    copyArea(source, target, left, top, pic->w, pic->h);
 }
 
 // Shared by Shot and Enemy, whose positions are floats and whose frame is that of their
@@ -56,7 +63,7 @@ void Animation::eraseSprite(BITMAP* source, BITMAP* target) {
     BITMAP* pic = FRAME_BITMAP(drawnFrame);
     int left = drawnX - pic->w / 2;
     int top = drawnY - pic->h / 2;
-    blit(source, target, left, top, left, top, pic->w, pic->h);
+    copyArea(source, target, left, top, pic->w, pic->h);
     drawn = false;
 }
 

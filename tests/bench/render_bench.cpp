@@ -1,17 +1,26 @@
 // Cost of composing one game frame, as a multiple of one full 640 x 480 8-bit blit measured in
-// the same run: an ordinary mid-wave frame (dirty rectangles only) and a frame that rebuilds
-// the static layer (a bomb hit), plus the display's share. The final copy to the screen is
-// left out: `screen` is a 1 x 1 memory bitmap while they run, so that blit clips to nothing.
+// the same run: an ordinary mid-wave frame, a frame that rebuilds the static layer (a bomb
+// hit), a frame of an unchanged world, and the display's share. The final copy to the screen
+// is left out: `screen` is a 1 x 1 memory bitmap while they run, so that blit clips to nothing.
+//
+// The ordinary frame is one after a logic tick: the world has moved since the last frame
+// (saucers, shells, stars, the aim, the counters). Eight recorded consecutive ticks of a wave
+// in progress are put back in turn between frames, outside the timed part. In play most
+// frames see an unchanged world (25 ticks against some 2000 frames a second); that case is
+// reported on its own and is not the measure.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
 
+#include <chrono>
 #include <ctime>
+#include <vector>
 
 #include "frame/startup.h"
 #include "game/collisions.h"
 #include "game/simulation.h"
 #include "game/world.h"
+#include "game/cannons.h"
 #include "render/hud.h"
 #include "render/render.h"
 
@@ -56,6 +65,89 @@ void reachMidWave() {
     renderFrame();
 }
 
+// What a frame shows of the world, for putting a recorded tick back. The drawing fields stay
+// as the renderer left them: they describe what is in backbuffer now.
+struct WorldState {
+    std::array<Animation, ANIM_POOL_SIZE> anims;
+    std::array<int, ANIM_POOL_SIZE> animX, animY;
+    std::array<Shot, SHOT_POOL_SIZE> shots;
+    std::array<Enemy, ENEMY_POOL_SIZE> enemies;
+    std::array<Star, STAR_COUNT> stars;
+    Cannon left, right;
+    int floors[4], leftBroken, rightBroken;
+    int score, shownScore, wave, wavePause, STK, MTK, BTK, buildingBonus, accuracyBonus;
+    float accuracy;
+    bool gameOver, gameWon;
+};
+
+WorldState record() {
+    return {anims,
+            animX,
+            animY,
+            shots,
+            enemies,
+            stars,
+            leftCannon,
+            rightCannon,
+            {buildingFloors[0], buildingFloors[1], buildingFloors[2], buildingFloors[3]},
+            leftTunnelBroken,
+            rightTunnelBroken,
+            score,
+            shownScore,
+            wave,
+            wavePause,
+            STK,
+            MTK,
+            BTK,
+            buildingBonus,
+            accuracyBonus,
+            accuracy,
+            gameOver,
+            gameWon};
+}
+
+template <class Record> void keepDrawing(Record& live, const Record& recorded) {
+    Record now = live;
+    live = recorded;
+    live.drawn = now.drawn;
+    live.drawnX = now.drawnX;
+    live.drawnY = now.drawnY;
+    live.drawnFrame = now.drawnFrame;
+}
+
+void putBack(const WorldState& w) {
+    for (int i = 0; i < ANIM_POOL_SIZE; i++)
+        keepDrawing(anims[i], w.anims[i]);
+    for (int i = 0; i < SHOT_POOL_SIZE; i++)
+        keepDrawing(shots[i], w.shots[i]);
+    for (int i = 0; i < ENEMY_POOL_SIZE; i++)
+        keepDrawing(enemies[i], w.enemies[i]);
+    for (int i = 0; i < STAR_COUNT; i++) {
+        Star now = stars[i];
+        stars[i] = w.stars[i];
+        stars[i].drawnX = now.drawnX;
+        stars[i].drawnY = now.drawnY;
+    }
+    animX = w.animX;
+    animY = w.animY;
+    leftCannon = w.left;
+    rightCannon = w.right;
+    for (int b = 0; b < 4; b++)
+        buildingFloors[b] = w.floors[b];
+    leftTunnelBroken = w.leftBroken;
+    rightTunnelBroken = w.rightBroken;
+    score = w.score;
+    shownScore = w.shownScore;
+    wave = w.wave;
+    wavePause = w.wavePause;
+    STK = w.STK, MTK = w.MTK, BTK = w.BTK;
+    buildingBonus = w.buildingBonus;
+    accuracyBonus = w.accuracyBonus;
+    accuracy = w.accuracy;
+    gameOver = w.gameOver;
+    gameWon = w.gameWon;
+}
+
 double secondsPerFullBlit(int count) {
     BITMAP* target = create_bitmap(640, 480);
     double start = cpuSeconds();
@@ -88,7 +180,59 @@ template <class Work> void measure(benchmark::State& state, Work&& work) {
     state.counters["saucers"] = activeSaucers();
 }
 
+// Wall time of single short calls (the moved-world frame can only be timed one at a time),
+// less what reading the clock costs; the blit is timed the same way for a fair ratio.
+using Clock = std::chrono::steady_clock;
+
+double clockCost() {
+    auto start = Clock::now();
+    for (int i = 0; i < 10000; i++)
+        benchmark::DoNotOptimize(Clock::now());
+    return std::chrono::duration<double>(Clock::now() - start).count() / 10000;
+}
+
+template <class Work> double timeOnce(Work&& work) {
+    auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void BM_RenderOrdinaryFrame(benchmark::State& state) {
+    reachMidWave();
+    std::vector<WorldState> ticks;
+    for (int t = 0; t < 8; t++) {
+        SimInput in;
+        in.mouseX = 100 + t * 37;
+        in.mouseY = 60 + t * 11;
+        in.buttons = t % 4 == 0 ? 3 : 0;
+        simTick(in);
+        ticks.push_back(record());
+    }
+    BITMAP* realScreen = screen;
+    BITMAP* tinyScreen = create_bitmap(1, 1);
+    screen = tinyScreen;
+    double overhead = clockCost();
+    double frameSeconds = 0, blitSeconds = 0;
+    long frames = 0;
+    BITMAP* target = create_bitmap(640, 480);
+    for (auto _ : state) {
+        putBack(ticks[frames % ticks.size()]);
+        frameSeconds += timeOnce([] { renderFrame(); }) - overhead;
+        blitSeconds += timeOnce([=] { blit(backbuffer, target, 0, 0, 0, 0, 640, 480); }) - overhead;
+        frames++;
+    }
+    destroy_bitmap(target);
+    screen = realScreen;
+    destroy_bitmap(tinyScreen);
+    state.counters["blits_per_frame"] = frameSeconds / blitSeconds;
+    state.counters["full_blit_us"] = blitSeconds / static_cast<double>(frames) * 1e6;
+    state.counters["frame_us"] = frameSeconds / static_cast<double>(frames) * 1e6;
+    state.counters["moving_records"] = activeRecords();
+    state.counters["saucers"] = activeSaucers();
+}
+
+// The same frame again with nothing moved: what most frames of real play are.
+void BM_RenderUnchangedWorldFrame(benchmark::State& state) {
     measure(state, [] { renderFrame(); });
 }
 
@@ -107,5 +251,6 @@ void BM_RenderDisplayOnly(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RenderOrdinaryFrame);
+BENCHMARK(BM_RenderUnchangedWorldFrame);
 BENCHMARK(BM_RenderStaticLayerRebuild);
 BENCHMARK(BM_RenderDisplayOnly);

@@ -117,4 +117,47 @@ TEST(RenderPlayTest, EveryFrameOfRealPlayEqualsAFrameComposedFromScratch) {
     fullRedrawRequested = false;
 }
 
+// The frame keeps what did not change from the last one, so the cases where something did
+// change in place are the ones to try: the score and a counter growing and shrinking under a
+// saucer that crosses them, barrels turning a little each frame, a cannon lost, and the
+// messages between waves coming, changing and going while debris flies through them.
+TEST(RenderPlayTest, ChangesInPlaceUnderMovingSpritesLeaveNoStalePixels) {
+    resetWorldForDrawing();
+    selectUiTexts(LANG_ENGLISH);
+    ObjectSwap backdrop(OBJ_GAME_BACKGROUND, noiseBitmap(640, 480, 11, 0));
+    BITMAP* reference = create_bitmap(640, 480);
+    Enemy& saucer = enemies[0];
+    Shot& debris = shots[0];
+    saucer.active = debris.active = true;
+    wave = 2;
+    for (int step = 0; step < 60; step++) {
+        saucer.x = 500.0f + static_cast<float>(step) * 2.5f;
+        saucer.y = 25.0f + static_cast<float>(step % 7);
+        saucer.anim.frame = OBJ_SAUCER_BIG + step % OBJ_SAUCER_BIG_COUNT;
+        debris.x = 250.0f + static_cast<float>(step) * 3.0f;
+        debris.y = 185.0f + static_cast<float>(step % 40);
+        debris.anim.frame = OBJ_EXPLOSION + step % OBJ_EXPLOSION_COUNT;
+        shownScore = step % 20 < 10 ? step * 12345 : step;
+        STK = 15 - step / 4;
+        accuracy = static_cast<float>(step % 9) / 8.0f;
+        leftCannon.deg = static_cast<float>(step) * 1.5f;
+        rightCannon.deg = 90.0f - static_cast<float>(step) * 0.7f;
+        leftCannon.heat = static_cast<float>(step % 21);
+        leftCannon.alive = step < 45;
+        wavePause = step >= 10 && step < 30 ? 30 - step : 0;
+        buildingBonus = step < 20 ? 40 : 1200;
+        accuracyBonus = step < 25 ? 7 : 0;
+        gameOver = step >= 50;
+        for (int repeat = 0; repeat < 2; repeat++) {
+            renderFrame();
+            composeFromScratch(reference);
+            ASSERT_EQ(compareBitmaps(backbuffer, reference), "")
+                << "step " << step << ", frame " << repeat;
+        }
+    }
+    destroy_bitmap(reference);
+    resetWorldForDrawing();
+    fullRedrawRequested = false;
+}
+
 } // namespace

@@ -1,0 +1,92 @@
+// The display's texts as kept pictures; see hud_texts.h.
+#include "render/hud_texts.h"
+
+#include <algorithm>
+
+#include "frame/startup.h"
+#include "render/fast_draw.h"
+
+namespace {
+
+constexpr int BACK_COLOUR = 31;
+constexpr int TEXT_ITEMS = 16; // more than the display has
+constexpr int PICTURE_W = 640;
+
+BITMAP* pictures[TEXT_ITEMS];
+int pictureCount = 0;
+int pictureH = 0;
+
+void textAt(BITMAP* b, FONT* f, Align align, const char* words, int x, int y, int colour) {
+    switch (align) {
+    case Align::Left:
+        textout_ex(b, f, words, x, y, colour, -1);
+        break;
+    case Align::Centre:
+        textout_centre_ex(b, f, words, x, y, colour, -1);
+        break;
+    case Align::Right:
+        textout_right_ex(b, f, words, x, y, colour, -1);
+        break;
+    }
+}
+
+BITMAP* nextPicture() {
+    if (pictureCount == 0) prepareHudTexts();
+    static int handedOut = 0;
+    return handedOut < pictureCount ? pictures[handedOut++] : nullptr;
+}
+
+} // namespace
+
+void prepareHudTexts() {
+    if (pictureCount > 0) return;
+    for (FONT* f : {fontSmallBack, fontSmallFront, fontMediumBack, fontMediumFront, fontLargeBack,
+                    fontLargeFront})
+        pictureH = std::max(pictureH, text_height(f));
+    for (BITMAP*& p : pictures) {
+        p = create_bitmap_ex(8, PICTURE_W, pictureH);
+        clear_to_color(p, 0);
+    }
+    pictureCount = TEXT_ITEMS;
+}
+
+void redrawHudText(HudText& t, const char* label, double number, const char* words, FontPair pair,
+                   Align align, int x, int y, int colour) {
+    if (!t.picture) t.picture = nextPicture();
+    t.label = label;
+    t.number = number;
+    t.fonts = pair;
+    t.valid = true;
+    t.version++;
+    t.top = y;
+    BITMAP* p = t.picture;
+    // Only the old words' box can hold pixels; the new words lie within the fonts' lengths.
+    if (t.box.x1 >= t.box.x0) rectfill(p, t.box.x0, 0, t.box.x1, pictureH - 1, 0);
+    t.box = {0, 0, -1, -1};
+    textAt(p, pair.back, align, words, x, 0, BACK_COLOUR);
+    textAt(p, pair.front, align, words, x, 0, colour);
+    int from = PICTURE_W, to = 0;
+    for (FONT* f : {pair.back, pair.front}) {
+        int len = text_length(f, words);
+        int left = align == Align::Left ? x : align == Align::Centre ? x - len / 2 : x - len;
+        from = std::min(from, left);
+        to = std::max(to, left + len);
+    }
+    from = std::max(from, 0);
+    to = std::min(to, PICTURE_W);
+    // The box of the pixels actually set, so that copying and erasing touch nothing more.
+    int x0 = PICTURE_W, y0 = pictureH, x1 = -1, y1 = -1;
+    for (int row = 0; row < pictureH; row++)
+        for (int col = from; col < to; col++)
+            if (p->line[row][col]) {
+                x0 = std::min(x0, col), x1 = std::max(x1, col);
+                y0 = std::min(y0, row), y1 = std::max(y1, row);
+            }
+    if (x1 >= 0) t.box = {x0, y + y0, x1, y + y1};
+}
+
+void pasteHudText(const HudText& t, BITMAP* target) {
+    if (t.box.x1 < t.box.x0) return;
+    copyMasked(t.picture, target, t.box.x0, t.box.y0 - t.top, t.box.x0, t.box.y0,
+               t.box.x1 - t.box.x0 + 1, t.box.y1 - t.box.y0 + 1);
+}
