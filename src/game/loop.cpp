@@ -5,6 +5,7 @@
 #include "frame/startup.h"
 #include "game/cannons.h"
 #include "game/newgame.h"
+#include "game/shots.h"
 #include "game/waves.h"
 #include "game/world.h"
 #include "music/music.h"
@@ -54,8 +55,7 @@ void logicTick() {
     if ((buttons & 1) && leftCannon.cooldown == 0) fireCannon(CANNON_LEFT);
     if ((buttons & 2) && rightCannon.cooldown == 0) fireCannon(CANNON_RIGHT);
 
-    for (Shot& s : shots)
-        s.update();
+    updateShots();
     if (wavePause == 0) updateWave();
     for (Animation& a : anims)
         a.step();

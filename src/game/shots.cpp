@@ -1,6 +1,11 @@
 // One tick of a shot's flight: falling, moving, its collision tests, its animation, leaving
 // the screen and the trails of falling debris.
+#include "game/shots.h"
+
 #include <allegro.h>
+
+#include <array>
+#include <cstdlib>
 
 #include "frame/objects.h"
 #include "frame/startup.h"
@@ -8,29 +13,126 @@
 #include "game/world.h"
 #include "screens/menu.h"
 
+namespace {
+
+// Slots that held a bomb when the pass over the pool began, in slot order. Nothing a shot's
+// update sets off launches a bomb (only debris), so the bombs of any later moment in the pass
+// are among them; each is checked again at use, as a bomb may be gone by then or its slot
+// taken over by debris. bombCount is -1 outside a pass: a lone update scans the whole pool.
+int bombSlots[SHOT_POOL_SIZE];
+int bombCount = -1;
+
+// Half sizes of the frames met in the current pass, read from their bitmaps at first use: the
+// shells meet the same few bomb and saucer frames hundreds of times a tick, and a flat table
+// is one read where the datafile costs three in a row. The datafile does not change during a
+// pass; a new pass reads every frame afresh. Pass number 0 means no pass is under way.
+struct Halves {
+    unsigned pass;
+    int w, h;
+};
+std::array<Halves, OBJ_COUNT> frameHalves{};
+unsigned passNumber = 0;
+unsigned lastPass = 0;
+
+bool isBomb(const Shot& s) {
+    return s.active && s.kind >= 1 && s.kind <= 3;
+}
+
+// A shot or saucer as the overlap test's first step sees it: centre and half sizes of its
+// current frame.
+struct Reach {
+    float x, y;
+    int halfW, halfH;
+};
+
+Reach reachOf(float x, float y, int frame) {
+    if (passNumber != 0 && frame >= 0 && frame < OBJ_COUNT) {
+        Halves& k = frameHalves[frame];
+        if (k.pass != passNumber) {
+            const BITMAP* b = FRAME_BITMAP(frame);
+            k = {passNumber, b->w / 2, b->h / 2};
+        }
+        return {x, y, k.w, k.h};
+    }
+    const BITMAP* b = FRAME_BITMAP(frame);
+    return {x, y, b->w / 2, b->h / 2};
+}
+
+// The same integer box rejection spritesOverlap starts with: when it holds, the hit test
+// cannot hit, so it is not worth a call.
+bool farApart(const Reach& a, const Reach& b) {
+    const int dx = static_cast<int>(b.x - a.x);
+    const int dy = static_cast<int>(b.y - a.y);
+    return std::abs(dx) > a.halfW + b.halfW || std::abs(dy) > a.halfH + b.halfH;
+}
+
+// The shell's tests against saucers 0..24, then bombs in slot order, exactly as the hit tests
+// would run them one by one. A hit can hand the slot to debris, which carries on with the
+// remaining tests, so the occupant's reach is read afresh after every call that may have hit.
+void testShell(const Shot& self, int slot) {
+    const Shot& s = shots[slot];
+    Reach me = reachOf(s.x, s.y, s.anim.frame);
+    for (int i = 0; i < ENEMY_POOL_SIZE; i++) {
+        const Enemy& e = enemies[i];
+        if (!s.active || !e.active) continue;
+        if (farApart(me, reachOf(e.x, e.y, e.anim.frame))) continue;
+        hitTestShellSaucer(slot, i);
+        if (s.active) me = reachOf(s.x, s.y, s.anim.frame);
+    }
+    auto testBomb = [&](int j) {
+        const Shot& o = shots[j];
+        if (!s.active || !isBomb(o) || farApart(me, reachOf(o.x, o.y, o.anim.frame))) return;
+        hitTestShellBomb(slot, j);
+        if (s.active) me = reachOf(s.x, s.y, s.anim.frame);
+    };
+    if (bombCount < 0) {
+        for (int j = 0; j < SHOT_POOL_SIZE && self.active; j++)
+            testBomb(j);
+    } else {
+        for (int k = 0; k < bombCount && self.active; k++)
+            testBomb(bombSlots[k]);
+    }
+}
+
+} // namespace
+
+void updateShots() {
+    lastPass = lastPass + 1 == 0 ? 1 : lastPass + 1;
+    passNumber = lastPass;
+    bombCount = 0;
+    for (int j = 0; j < SHOT_POOL_SIZE; j++)
+        if (isBomb(shots[j])) bombSlots[bombCount++] = j;
+    for (Shot& s : shots)
+        s.update();
+    bombCount = -1;
+    passNumber = 0;
+}
+
+void forgetBombSlots() {
+    bombCount = -1;
+}
+
 // A hit removes this shot and may hand its slot straight to the first piece of debris; the
 // rest of the update then carries on with that new occupant, as the pool dictates.
 void Shot::update() {
     if (!active) return;
 
-    if (type == SHOT_DEBRIS) dirY += GRAVITY;
-    if (kind == KIND_BOMB) dirY += GRAVITY;
-    if (type == SHOT_SHELL && jokeMode) dirY += GRAVITY;
-    if (dirY >= MAX_FALL) dirY = MAX_FALL;
+    // Worked on in locals: storing dirY and reading it back at once with its neighbours costs a
+    // stall on every shot. The sums are the same, in the same order.
+    float fall = dirY;
+    if (type == SHOT_DEBRIS) fall += GRAVITY;
+    if (kind == KIND_BOMB) fall += GRAVITY;
+    if (type == SHOT_SHELL && jokeMode) fall += GRAVITY;
+    if (fall >= MAX_FALL) fall = MAX_FALL;
 
     x += dirX * speed;
-    y += dirY * speed;
+    y += fall * speed;
+    dirY = fall;
 
     if (type != SHOT_DEBRIS) {
         switch (kind) {
         case KIND_SHELL:
-            for (int i = 0; i < ENEMY_POOL_SIZE; i++)
-                hitTestShellSaucer(slot, i);
-            // Only bombs can be hit; testing the slot here saves a call per slot and tests
-            // exactly the same pairs in the same order.
-            for (int j = 0; j < SHOT_POOL_SIZE && active; j++)
-                if (shots[j].active && shots[j].kind >= 1 && shots[j].kind <= 3)
-                    hitTestShellBomb(slot, j);
+            testShell(*this, slot);
             if (jokeMode && active) hitTestBuildings(slot);
             break;
         case KIND_BOMB:
@@ -44,9 +146,9 @@ void Shot::update() {
         }
     }
 
-    BITMAP* picture = FRAME_BITMAP(anim.step());
-    int hw = picture->w / 2;
-    int hh = picture->h / 2;
+    const Reach picture = reachOf(x, y, anim.step());
+    const int hw = picture.halfW;
+    const int hh = picture.halfH;
     if (active && (x + hw <= 0 || x - hw >= 639 || y + hh <= 0 || y - hh >= 479)) {
         active = false;
         releaseShot(slot);

@@ -31,6 +31,15 @@ constexpr SteeringWindow STEERING[TUNNEL_SEGMENTS] = {
     {10, 11, 29, 30, 0, 1, 270.0f, 270.0f},
 };
 
+// hitTestTunnel skips bombs above the highest segment; that needs every window to start at or
+// below its segment's top.
+constexpr bool windowsStartAtTop() {
+    for (const SteeringWindow& w : STEERING)
+        if (w.y0 < 0) return false;
+    return true;
+}
+static_assert(windowsStartAtTop());
+
 constexpr int SEGMENT_SIZE = 40;
 constexpr int EMPLACEMENT = TUNNEL_SEGMENTS - 1; // the segment under the cannon
 constexpr int EMPLACEMENT_HEIGHT = 10;
@@ -96,6 +105,12 @@ void hitTestTunnel(int shotSlot) {
     Shot& s = shots[shotSlot];
     int px = static_cast<int>(s.x);
     int py = static_cast<int>(s.y);
+    // Every test of a segment wants the bomb at or below the segment's top (no steering window
+    // starts above it), so a bomb still above the highest segment cannot meet either tunnel.
+    int highestTop = TUNNEL_TOP_Y + tunnelY[0];
+    for (int i = 1; i < TUNNEL_SEGMENTS; i++)
+        if (TUNNEL_TOP_Y + tunnelY[i] < highestTop) highestTop = TUNNEL_TOP_Y + tunnelY[i];
+    if (py < highestTop) return;
     if (boreThrough(s, px, py, true)) return;
     boreThrough(s, px, py, false);
 }

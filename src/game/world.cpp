@@ -1,8 +1,11 @@
 #include "game/world.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+
+#include "game/shots.h"
 
 std::array<Animation, ANIM_POOL_SIZE> anims;
 std::array<int, ANIM_POOL_SIZE> animX;
@@ -66,6 +69,12 @@ constexpr std::array<KindFrames, KIND_COUNT> kindFrames{{
     {157, 4, MODE_LOOP},
 }};
 constexpr int SHOT_ANIM_DELAY = 5;
+
+// The C library's own generator, the one behind srand and rand, kept on a state of our own: the
+// same numbers for the same seed, without the lock rand takes on every call (a crowded sky draws
+// hundreds of times a tick for the debris trails). Nothing else in the program draws from it.
+int32_t randomState[32]; // 128 bytes: the same generator type as rand's own state
+random_data randomData;
 
 constexpr int SHELL_MUZZLE_OFFSET = 37;
 constexpr int MUZZLE_FLASH_FIRST = 76;
@@ -174,6 +183,7 @@ void Shot::start(int startX, int startY, float angle, float givenSpeed, int shot
     } else if (type == SHOT_BOMB || type == SHOT_DEBRIS) {
         speed *= 2;
     }
+    if (kind >= 1 && kind <= 3) forgetBombSlots();
     const KindFrames& k = kindFrames[(kind >= 0 && kind < KIND_COUNT) ? kind : KIND_SHELL];
     anim.start(k.first, k.count, k.mode, SHOT_ANIM_DELAY, -1);
     active = true;
@@ -185,15 +195,14 @@ void Shot::setHeading(float angle) {
 }
 
 int randomBelow(int n) {
-    if (!randomSeeded) {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
-        randomSeeded = true;
-    }
-    return std::rand() % 100000 % n;
+    if (!randomSeeded) seedRandom(static_cast<unsigned>(std::time(nullptr)));
+    int32_t r = 0;
+    random_r(&randomData, &r);
+    return r % 100000 % n;
 }
 
 void seedRandom(unsigned seed) {
-    std::srand(seed);
+    initstate_r(seed, reinterpret_cast<char*>(randomState), sizeof randomState, &randomData);
     randomSeeded = true;
 }
 
