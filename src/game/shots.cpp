@@ -45,17 +45,21 @@ struct Reach {
     int halfW, halfH;
 };
 
-Reach reachOf(float x, float y, int frame) {
-    if (passNumber != 0 && frame >= 0 && frame < OBJ_COUNT) {
-        Halves& k = frameHalves[frame];
-        if (k.pass != passNumber) {
-            const BITMAP* b = FRAME_BITMAP(frame);
-            k = {passNumber, b->w / 2, b->h / 2};
-        }
-        return {x, y, k.w, k.h};
-    }
+// The frame's half sizes from its bitmap, kept for the rest of the pass when one is under way.
+Reach readReach(float x, float y, int frame) {
     const BITMAP* b = FRAME_BITMAP(frame);
-    return {x, y, b->w / 2, b->h / 2};
+    const Reach r{x, y, b->w / 2, b->h / 2};
+    if (passNumber != 0 && frame >= 0 && frame < OBJ_COUNT)
+        frameHalves[frame] = {passNumber, r.halfW, r.halfH};
+    return r;
+}
+
+inline Reach reachOf(float x, float y, int frame) {
+    if (passNumber != 0 && frame >= 0 && frame < OBJ_COUNT) {
+        const Halves& k = frameHalves[frame];
+        if (k.pass == passNumber) return {x, y, k.w, k.h};
+    }
+    return readReach(x, y, frame);
 }
 
 // The same integer box rejection spritesOverlap starts with: when it holds, the hit test

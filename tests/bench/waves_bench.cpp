@@ -141,6 +141,19 @@ double blitNanoseconds() {
     return best;
 }
 
+// Nanoseconds that a pair of back-to-back clock reads puts between them, median of many. Reading
+// the thread's CPU clock is a system call, and about one call's worth lands inside every timed
+// tick; a blit is timed 200 at a time, so it pays almost none of it.
+double clockNanoseconds() {
+    std::array<double, 1001> gaps;
+    for (double& g : gaps) {
+        double t0 = cpuNanoseconds();
+        g = cpuNanoseconds() - t0;
+    }
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
 // Times single ticks from the same moment (restored outside the timed part) and reports them
 // also as a multiple of one full-screen blit measured in the same run.
 void measureTick(benchmark::State& state, void (*build)()) {
@@ -152,6 +165,7 @@ void measureTick(benchmark::State& state, void (*build)()) {
     const int busyShots = SHOT_POOL_SIZE - 1 - shotStack.top;
     const int busyAnims = ANIM_POOL_SIZE - 1 - animStack.top;
     const double blitNs = blitNanoseconds();
+    const double clockNs = clockNanoseconds();
     double total = 0;
     long n = 0;
     for (auto _ : state) {
@@ -167,7 +181,9 @@ void measureTick(benchmark::State& state, void (*build)()) {
     state.counters["shots"] = busyShots;
     state.counters["anims"] = busyAnims;
     state.counters["blit_us"] = blitNs / 1000;
-    state.counters["tick_per_blit"] = n ? (total / n * 1e9) / blitNs : 0;
+    state.counters["clock_us"] = clockNs / 1000;
+    // The time column includes the clock's own cost; the ratio is the tick's alone.
+    state.counters["tick_per_blit"] = n ? (total / n * 1e9 - clockNs) / blitNs : 0;
 }
 
 void BM_FullScreenBlit(benchmark::State& state) {
