@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The won game, run on demand (it takes far longer than a test suite may): the real game on
 easy under Xvfb, played by the automatic player of tests/e2e/journey.py, which aims from F12
-frame dumps at saucers and falling bombs, through all 30 waves until "You've won the game!".
+frame dumps at drill bombs first, then bombs over the buildings, then saucers, through all 30
+waves until "You've won the game!" (a quarter of an hour when it wins).
 
 Usage: scripts/journey_win.py [BUILD_DIR] [--minutes N] [--frame PNG]   (or: make journey-win)
 Prints progress every minute and a last line starting with WON or NOT WON; exit status 0 only
@@ -44,9 +45,9 @@ def main():
                 if won or lost or time.time() > report:
                     wave = read_wave(dump, texts) or wave
                     score = texts.read_number(dump, LARGE, (71, 31), 630, 20)
-                    print("%5.1f min: wave %s, score %s, %d shots" % ((time.time() - start) / 60,
-                                                                      wave, score, player.shots),
-                          flush=True)
+                    print("%5.1f min: wave %s, score %s, %d shots (%s)"
+                          % ((time.time() - start) / 60, wave, score, player.shots,
+                             player.summary()), flush=True)
                     report = time.time() + 60
                 if won or lost:
                     if args.frame:
@@ -58,8 +59,8 @@ def main():
             status = None
     minutes = (time.time() - start) / 60
     verdict = "WON" if won else "NOT WON (%s)" % ("lost" if lost else "out of time")
-    print("%s after %.1f minutes: wave %s, score %s, %d shots, exit status %s"
-          % (verdict, minutes, wave, score, player.shots, status))
+    print("%s after %.1f minutes: wave %s, score %s, %d shots, exit status %s (%s)"
+          % (verdict, minutes, wave, score, player.shots, status, player.summary()))
     return 0 if won and status == 0 else 1
 
 

@@ -79,10 +79,13 @@ class Datafile:
 class Dump:
     """One F12 frame dump: 640x480 palette indices."""
 
-    def __init__(self, data, when, requested=None):
+    def __init__(self, data, when, requested=None, frame=None):
         self.data = data
-        self.when = when  # when it had been written
+        self.when = when  # when it had been read
         self.requested = when if requested is None else requested  # when F12 went down
+        # When the game wrote it (the file's own time stamp): the moment the picture shows,
+        # closer than the time it was read, which a busy machine delays.
+        self.frame = when if frame is None else frame
 
     def at(self, x, y):
         return self.data[y * W + x]
@@ -194,7 +197,7 @@ def request_dump(g, timeout=15):
                 with open(path, "rb") as f:
                     blob = f.read()
                 if len(blob) == W * H and os.stat(path).st_mtime_ns == before:
-                    return Dump(blob, time.time(), requested)
+                    return Dump(blob, time.time(), requested, before / 1e9)
             except FileNotFoundError:
                 pass
             time.sleep(0.02)
@@ -341,10 +344,95 @@ def blobs(dump, colours, top=HUD_BOTTOM, bottom=294):
     return found
 
 
+# What the player knows of the game's rules, in pixels and seconds (25 ticks a second).
+TICK = 0.04
+FIRE_DELAY = 0.015  # button down -> the tick that fires, as measured through frame dumps
+FIRST_STEP = MUZZLE + 10  # the shell leaves the muzzle and moves once in the tick it is fired
+SAUCER_SIZES = (  # frames, speed, hit points; the speed is exact, only the heading wanders
+    ("small", range(198, 210), 150.0, 1),
+    ("medium", range(146, 157), 100.0, 2),
+    ("big", range(38, 46), 50.0, 3),
+)
+BOMB_START, BOMB_GAIN, BOMB_MAX = 40.0, 65.4, 84.0  # a bomb's fall speeds up to a limit
+DRILL_SPEED = 50.0  # a drill bomb falls straight down at an even speed
+BOMB_COLUMNS = (203, 283, 357, 437)  # saucers drop over the middle of a building only
+TUNNEL_COLUMNS = (283, 357)  # over buildings 1 and 2: flattened, they let drill bombs through
+LOWEST_AIM = 293  # the crosshair cannot go below the cannons' pivots (295)
+# Heat: a shell adds 1.84, a barrel at 18.28 or above refuses; it cools 0.09 a tick (0.072 above
+# 15). Saucers may only use a barrel that keeps a few shells in reserve for bombs.
+HEAT_SHOT = 1.84
+HEAT_GATE = {"drill": 17.9, "bomb": 16.2, "saucer": 12.5}
+RELOAD = 0.5  # 12 ticks between two shells of one cannon
+
+
+class Track:
+    """One thing followed from dump to dump."""
+
+    def __init__(self, kind, x, y, when, speed=0.0, hp=1):
+        self.kind, self.speed, self.hp = kind, speed, hp
+        self.hist = [(when, x, y)]
+        self.vx = self.vy = None
+        self.pending = []  # when shells fired at it should have met it
+
+    @property
+    def x(self):
+        return self.hist[-1][1]
+
+    @property
+    def y(self):
+        return self.hist[-1][2]
+
+    @property
+    def when(self):
+        return self.hist[-1][0]
+
+    def at(self, when):
+        """Where it will be at a given time."""
+        dt = when - self.when
+        if self.kind == "drill":
+            return self.x, self.y + DRILL_SPEED * dt
+        if self.kind == "bomb":
+            v = BOMB_START if self.vy is None else self.vy
+            ramp = max(0.0, min(dt, (BOMB_MAX - v) / BOMB_GAIN))
+            fall = v * ramp + BOMB_GAIN * ramp * ramp / 2 + BOMB_MAX * max(0.0, dt - ramp)
+            return self.x, self.y + fall
+        return self.x + (self.vx or 0.0) * dt, self.y + (self.vy or 0.0) * dt
+
+    def add(self, x, y, when):
+        self.hist.append((when, x, y))
+        # The longest baseline of the last 0.6 s (a saucer turns at most 10 degrees every half
+        # second), for a steadier velocity than from two dumps in a row.
+        self.hist = [h for h in self.hist if when - h[0] <= 0.6]
+        t0, x0, y0 = self.hist[0]
+        if when - t0 < 0.05:
+            return
+        vx, vy = (x - x0) / (when - t0), (y - y0) / (when - t0)
+        if self.kind == "saucer":
+            norm = math.hypot(vx, vy)
+            if norm > 0.3 * self.speed:
+                vx, vy = vx * self.speed / norm, vy * self.speed / norm
+        elif self.kind == "bomb":
+            # The velocity over the baseline belongs to its middle; the bomb sped up since.
+            vx, vy = 0.0, min(BOMB_MAX, vy + BOMB_GAIN * (when - t0) / 2)
+        self.vx, self.vy = vx, vy
+
+    def ready(self):
+        """Has a velocity (or needs none) to lead it."""
+        return self.kind == "drill" or self.vy is not None
+
+    def covered(self, now):
+        self.pending = [p for p in self.pending if p > now]
+        return len(self.pending) >= self.hp
+
+
 class Player:
-    """Aims from frame dumps: finds saucers (and falling bombs, when asked) by the colours
-    that only their pictures use, follows them from dump to dump to learn their speed, and
-    fires the nearer living cannon at the point where a shell will meet the target."""
+    """Aims from frame dumps with what it knows of the game's rules: finds saucers, bombs and
+    drill bombs by the colours that only their pictures use, follows them from dump to dump,
+    leads them from the time each dump was written, and fires the cannon that reaches the
+    target first. Drill bombs come first (each one breaks a tunnel segment on the way to a
+    cannon), then bombs over the two middle buildings (flattened, they let the drill bombs in),
+    then other bombs, then saucers. A target that a shell is already on its way to is left to
+    it, and each barrel's heat is followed so that saucers never take the last shells."""
 
     def __init__(self, g, data, cannons=(1, 3), bombs=True):
         self.g = g
@@ -352,99 +440,169 @@ class Player:
         self.bombs = bombs
         moving = data.colours(OTHER_MOVING) | STAR_COLOURS | HUD_COLOURS
         backdrop = data.colours([BACKDROP])
+        city = data.colours(CITY)
         saucer = data.colours(SAUCER_FRAMES)
         bomb = data.colours(BOMB_FRAMES)
         drill = data.colours(DRILL_FRAMES)
-        self.saucer_colours = saucer - moving - data.colours(CITY) - backdrop - bomb - drill
+        self.sizes = []
+        for _, frames, speed, hp in SAUCER_SIZES:
+            others = data.colours([f for f in SAUCER_FRAMES if f not in frames])
+            own = data.colours(frames) - others - moving - city - backdrop - bomb - drill
+            if own:
+                self.sizes.append((own, speed, hp))
+        self.saucer_colours = set().union(*(c for c, _, _ in self.sizes)) if self.sizes else set()
+        if not self.saucer_colours:
+            raise HarnessError("no palette index is used only by the saucers")
         # Bombs share colours with the city, so they are looked for only in the open sky.
         self.bomb_colours = bomb - drill - saucer - moving - backdrop
         self.drill_colours = drill - bomb - saucer - moving - backdrop
-        if not self.saucer_colours:
-            raise HarnessError("no palette index is used only by the saucers")
-        self.last = {}  # kind -> list of (x, y, when)
-        self.next_shot = {b: 0.0 for b in self.cannons}
+        self.tracks = {"saucer": [], "bomb": [], "drill": []}
+        self.ready_at = {b: 0.0 for b in self.cannons}
+        self.heat = {b: 0.0 for b in self.cannons}
+        self.heat_when = time.time()
         self.shots = 0
+        self.fired = {"drill": 0, "bomb": 0, "saucer": 0}
+        self.seen = {"bomb": 0, "drill": 0}
+        self.lost = {"bomb": 0, "drill": 0}  # fell out of reach
 
-    def _track(self, kind, found, when):
-        """Pairs targets with the nearest ones of the last dump to estimate velocities."""
-        previous = self.last.get(kind, [])
-        tracked = []
-        for x, y, _ in found:
-            vx = vy = 0.0
-            best = None
-            for px, py, pw in previous:
-                dt = when - pw
-                dist = math.hypot(x - px, y - py)
-                if dt > 0 and dist < 60 * max(dt, 0.2) * 3 and (best is None or dist < best[0]):
-                    best = (dist, (x - px) / dt, (y - py) / dt)
-            if best:
-                _, vx, vy = best
-            tracked.append((x, y, vx, vy))
-        self.last[kind] = [(x, y, when) for x, y, _ in found]
-        return tracked
+    # -- what the dump shows --
 
-    def _intercept(self, pivot, x, y, vx, vy, age):
-        t = 0.0
-        for _ in range(6):
-            px, py = x + vx * (age + t), y + vy * (age + t)
-            t = max(0.0, math.hypot(px - pivot[0], py - pivot[1]) - MUZZLE) / SHELL_SPEED
-        return x + vx * (age + t), y + vy * (age + t)
-
-    def _targets(self, dump):
-        """(bonus, x, y, vx, vy) of everything worth a shell; a higher bonus goes first."""
-        found = [(0, t) for t in self._track("saucer", blobs(dump, self.saucer_colours),
-                                              dump.when)]
-        if not self.bombs:
-            return found
-        for kind, colours in (("bomb", self.bomb_colours), ("drill", self.drill_colours)):
-            if not colours:
-                continue
-            seen = [b for b in blobs(dump, colours, bottom=290) if 66 <= b[0] <= 574]
-            for x, y, vx, vy in self._track(kind, seen, dump.when):
-                if kind == "drill":
-                    found.append((500, (x, y, vx, vy)))  # it bores towards a cannon
-                elif 263 <= x <= 377:
-                    found.append((250, (x, y, vx, vy)))  # flattening these opens the tunnels
-                elif 183 <= x <= 223 or 417 <= x <= 457:
-                    found.append((150, (x, y, vx, vy)))
+    def _found(self, dump):
+        """(kind, x, y, speed, hp) of everything the dump shows in the sky."""
+        found = []
+        for colours, speed, hp in self.sizes:
+            for x, y, _ in blobs(dump, colours, top=0, bottom=290):
+                found.append(("saucer", x + 0.5, y + 1, speed, hp))
+        if self.bombs:
+            for kind, colours in (("bomb", self.bomb_colours), ("drill", self.drill_colours)):
+                if not colours:
+                    continue
+                for x, y, _ in blobs(dump, colours, top=0, bottom=300):
+                    if any(abs(x - c) <= 6 for c in BOMB_COLUMNS):
+                        found.append((kind, x, y, 0.0, 1))
         return found
+
+    def _track(self, dump):
+        when = dump.frame
+        found = self._found(dump)
+        for kind, tracks in self.tracks.items():
+            seen = [f for f in found if f[0] == kind]
+            pairs = []
+            for ti, t in enumerate(tracks):
+                dt = when - t.when
+                px, py = t.at(when) if t.ready() else (t.x, t.y)
+                for fi, (_, x, y, speed, _) in enumerate(seen):
+                    if kind == "saucer":
+                        if speed != t.speed:
+                            continue
+                        gate = 25 if t.ready() else speed * dt + 15
+                    else:
+                        if abs(x - t.x) > 4 or y < t.y - 3:
+                            continue
+                        gate = 20 if t.ready() else BOMB_MAX * dt + 15
+                    dist = math.hypot(x - px, y - py)
+                    if dist <= gate:
+                        pairs.append((dist, ti, fi))
+            used_t, used_f, kept = set(), set(), []
+            for _, ti, fi in sorted(pairs):
+                if ti in used_t or fi in used_f:
+                    continue
+                used_t.add(ti)
+                used_f.add(fi)
+                _, x, y, _, _ = seen[fi]
+                tracks[ti].add(x, y, when)
+                kept.append(tracks[ti])
+            for ti, t in enumerate(tracks):
+                if ti not in used_t and kind != "saucer" and t.y > LOWEST_AIM - 20:
+                    self.lost[kind] += 1  # gone below the cannons' reach: it bores or bombs
+            for fi, (_, x, y, speed, hp) in enumerate(seen):
+                if fi not in used_f:
+                    kept.append(Track(kind, x, y, when, speed, hp))
+                    if kind != "saucer":
+                        self.seen[kind] += 1
+            self.tracks[kind] = kept
+
+    # -- aiming --
+
+    def _intercept(self, pivot, track, press):
+        """Aim point and meeting time of a shell fired at press time, or None."""
+        lag = TICK if track.kind == "saucer" else TICK / 2  # tested where the last tick left it
+        meet = press + FIRE_DELAY
+        for _ in range(8):
+            x, y = track.at(meet)
+            dist = math.hypot(x - pivot[0], y - pivot[1])
+            meet = press + FIRE_DELAY + max(0.0, dist - FIRST_STEP) / SHELL_SPEED - lag
+        x, y = track.at(meet)
+        if dist < FIRST_STEP + 5 or not (30 <= x <= 609 and 2 <= y <= LOWEST_AIM):
+            return None
+        return x, y, meet
+
+    def _cool(self, now):
+        dt = now - self.heat_when
+        self.heat_when = now
+        for b in self.cannons:
+            h = self.heat[b]
+            rate = 1.8 if h > 15 else 2.25
+            self.heat[b] = max(0.0, h - rate * dt)
+
+    def _rank(self, track, meet, now):
+        """Lower is more urgent."""
+        if track.kind == "drill":
+            return 0, -track.y
+        if track.kind == "bomb":
+            return (1 if any(abs(track.x - c) <= 6 for c in TUNNEL_COLUMNS) else 2), -track.y
+        # Saucers heading for the middle buildings first, then the ones met soonest.
+        x, _ = track.at(now + 1.0)
+        towards = any(min(track.x, x) - 30 <= c <= max(track.x, x) + 30 for c in TUNNEL_COLUMNS)
+        return 3, (meet - now) - (0.6 if towards else 0.0)
 
     def step(self, dump=None):
         """One look and at most one shot per ready cannon. Returns the dump it looked at."""
         dump = dump or request_dump(self.g)
-        targets = self._targets(dump)
-        now = time.time()
-        ready = [b for b in self.cannons if now >= self.next_shot[b]]
-        taken = set()
-        for _ in range(len(ready)):
+        self._track(dump)
+        for _ in range(len(self.cannons)):
+            now = time.time()
+            self._cool(now)
             best = None
-            for i, (bonus, (x, y, vx, vy)) in enumerate(targets):
-                if i in taken:
-                    continue
-                for button in ready:
-                    pivot = PIVOTS[button]
-                    ax, ay = self._intercept(pivot, x, y, vx, vy,
-                                             time.time() - dump.when + 0.08)
-                    if not (30 <= ax <= 609 and 50 <= ay <= 285):
+            for kind, tracks in self.tracks.items():
+                for t in tracks:
+                    if not t.ready() or t.covered(now):
                         continue
-                    cost = math.hypot(ax - pivot[0], ay - pivot[1]) - bonus
-                    if best is None or cost < best[0]:
-                        best = (cost, button, ax, ay, i)
+                    for button in self.cannons:
+                        if now < self.ready_at[button] or self.heat[button] >= HEAT_GATE[kind]:
+                            continue
+                        aim = self._intercept(PIVOTS[button], t, now)
+                        if aim is None:
+                            continue
+                        rank = self._rank(t, aim[2], now)
+                        if best is None or rank < best[0]:
+                            best = (rank, button, t, aim)
             if best is None:
                 break
-            _, button, ax, ay, i = best
-            ox, oy = self.g.offset
-            xi = xinput(self.g)
-            xi.move(int(ax) + ox, int(ay) + oy)
-            xi.button(button, True)
-            time.sleep(HOLD)
-            xi.button(button, False)
-            self.next_shot[button] = time.time() + 0.5
-            self.shots += 1
-            ready.remove(button)
-            taken.add(i)
+            _, button, t, (ax, ay, meet) = best
+            self._fire(button, ax, ay)
+            t.pending.append(meet + 0.2)  # after that, a target still there was missed
+            self.fired[t.kind] += 1
         return dump
 
+    def _fire(self, button, ax, ay):
+        ox, oy = self.g.offset
+        xi = xinput(self.g)
+        xi.move(int(round(ax)) + ox, int(round(ay)) + oy)
+        xi.button(button, True)
+        pressed = time.time()
+        time.sleep(HOLD)
+        xi.button(button, False)
+        self.ready_at[button] = pressed + RELOAD
+        self.heat[button] = min(20.0, self.heat[button] + HEAT_SHOT)
+        self.shots += 1
+
+    def summary(self):
+        return ("shells at drill bombs %d, bombs %d, saucers %d; out of reach: %d of %d drill "
+                "bombs, %d of %d bombs" % (self.fired["drill"], self.fired["bomb"],
+                                           self.fired["saucer"], self.lost["drill"],
+                                           self.seen["drill"], self.lost["bomb"],
+                                           self.seen["bomb"]))
 
 def enter_menu(g):
     """Picks English with the key 2 and waits until the language screen gives way; unlike
