@@ -6,6 +6,7 @@
 
 #include "frame/objects.h"
 #include "frame/startup.h"
+#include "game/anim_step.h"
 #include "game/saucer.h"
 #include "game/world.h"
 
@@ -100,7 +101,7 @@ void Enemy::update() {
         bombedBuilding[i] = true;
     }
 
-    BITMAP* picture = FRAME_BITMAP(anim.step());
+    BITMAP* picture = FRAME_BITMAP(stepAnimation(anim));
     int hw = picture->w / 2;
     int hh = picture->h / 2;
     if (x + hw <= -10 || x - hw >= 649 || y + hh <= -10 || y - hh >= 489) {

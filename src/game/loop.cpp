@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "frame/startup.h"
+#include "game/anim_step.h"
 #include "game/cannons.h"
 #include "game/newgame.h"
 #include "game/shots.h"
@@ -58,7 +59,7 @@ void logicTick() {
     updateShots();
     if (wavePause == 0) updateWave();
     for (Animation& a : anims)
-        a.step();
+        stepAnimation(a);
     driftStars();
 
     // Keeping pace, the count falls to 0 every tick and the barrels cool every tick; catching

@@ -9,18 +9,24 @@
 
 #include "frame/objects.h"
 #include "frame/startup.h"
+#include "game/anim_step.h"
 #include "game/collisions.h"
+#include "game/random_draw.h"
+#include "game/target_boxes.h"
 #include "game/world.h"
 #include "screens/menu.h"
 
 namespace {
 
-// Slots that held a bomb when the pass over the pool began, in slot order. Nothing a shot's
-// update sets off launches a bomb (only debris), so the bombs of any later moment in the pass
-// are among them; each is checked again at use, as a bomb may be gone by then or its slot
-// taken over by debris. bombCount is -1 outside a pass: a lone update scans the whole pool.
-int bombSlots[SHOT_POOL_SIZE];
-int bombCount = -1;
+// The saucers and bombs a shell may hit, with their boxes, gathered at the first shell test of
+// a pass (or of a lone update) from the pool as it stands then. Saucers do not move during the
+// pass, and only a bomb's own update moves it, which refreshes its entry; nothing in the pass
+// launches a bomb (only debris), and a launch elsewhere marks the list as stale. An entry whose
+// occupant was destroyed or replaced since is looked at afresh before any hit test.
+TargetBoxes saucerBoxes;
+TargetBoxes bombBoxes;
+int bombEntry[SHOT_POOL_SIZE]; // a slot's entry in bombBoxes, or -1
+unsigned gatheredPass = 0;     // the pass the lists belong to; 0: stale
 
 // Half sizes of the frames met in the current pass, read from their bitmaps at first use: the
 // shells meet the same few bomb and saucer frames hundreds of times a tick, and a flat table
@@ -70,31 +76,61 @@ bool farApart(const Reach& a, const Reach& b) {
     return std::abs(dx) > a.halfW + b.halfW || std::abs(dy) > a.halfH + b.halfH;
 }
 
-// The shell's tests against saucers 0..24, then bombs in slot order, exactly as the hit tests
-// would run them one by one. A hit can hand the slot to debris, which carries on with the
-// remaining tests, so the occupant's reach is read afresh after every call that may have hit.
-void testShell(const Shot& self, int slot) {
-    const Shot& s = shots[slot];
-    Reach me = reachOf(s.x, s.y, s.anim.frame);
+void gatherTargets() {
+    saucerBoxes.clear();
     for (int i = 0; i < ENEMY_POOL_SIZE; i++) {
         const Enemy& e = enemies[i];
-        if (!s.active || !e.active) continue;
-        if (farApart(me, reachOf(e.x, e.y, e.anim.frame))) continue;
-        hitTestShellSaucer(slot, i);
-        if (s.active) me = reachOf(s.x, s.y, s.anim.frame);
+        if (!e.active) continue;
+        const Reach r = reachOf(e.x, e.y, e.anim.frame);
+        saucerBoxes.add(i, r.x, r.y, r.halfW, r.halfH);
     }
-    auto testBomb = [&](int j) {
+    bombBoxes.clear();
+    for (int j = 0; j < SHOT_POOL_SIZE; j++) {
         const Shot& o = shots[j];
-        if (!s.active || !isBomb(o) || farApart(me, reachOf(o.x, o.y, o.anim.frame))) return;
+        bombEntry[j] = -1;
+        if (!isBomb(o)) continue;
+        const Reach r = reachOf(o.x, o.y, o.anim.frame);
+        bombEntry[j] = bombBoxes.add(j, r.x, r.y, r.halfW, r.halfH);
+    }
+    gatheredPass = passNumber;
+}
+
+// A bomb slot's entry follows the slot's update: its move and its new frame.
+void refreshBombEntry(int slot, const Reach& r) {
+    if (gatheredPass == 0 || gatheredPass != passNumber) return;
+    const int k = bombEntry[slot];
+    if (k >= 0) bombBoxes.set(k, r.x, r.y, r.halfW, r.halfH);
+}
+
+// The shell's tests against saucers 0..24, then bombs in slot order, exactly as the hit tests
+// would run them one by one; the boxes only spare the calls whose integer rejection holds. A
+// hit can hand the slot to debris, which carries on with the remaining tests, so the
+// occupant's reach is read afresh, and the rest marked again, after every call that may have
+// hit.
+void testShell(const Shot& s, int slot) {
+    if (passNumber == 0 || gatheredPass != passNumber) gatherTargets();
+    Reach me = reachOf(s.x, s.y, s.anim.frame);
+    saucerBoxes.markNear(0, me.x, me.y, me.halfW, me.halfH);
+    for (int k = saucerBoxes.nextNear(0); k < saucerBoxes.count && s.active;
+         k = saucerBoxes.nextNear(k + 1)) {
+        const int i = saucerBoxes.index[k];
+        if (!enemies[i].active) continue;
+        hitTestShellSaucer(slot, i);
+        if (!s.active) break;
+        me = reachOf(s.x, s.y, s.anim.frame);
+        saucerBoxes.markNear(k + 1, me.x, me.y, me.halfW, me.halfH);
+    }
+    if (!s.active) return;
+    bombBoxes.markNear(0, me.x, me.y, me.halfW, me.halfH);
+    for (int k = bombBoxes.nextNear(0); k < bombBoxes.count && s.active;
+         k = bombBoxes.nextNear(k + 1)) {
+        const int j = bombBoxes.index[k];
+        const Shot& o = shots[j];
+        if (!isBomb(o) || farApart(me, reachOf(o.x, o.y, o.anim.frame))) continue;
         hitTestShellBomb(slot, j);
-        if (s.active) me = reachOf(s.x, s.y, s.anim.frame);
-    };
-    if (bombCount < 0) {
-        for (int j = 0; j < SHOT_POOL_SIZE && self.active; j++)
-            testBomb(j);
-    } else {
-        for (int k = 0; k < bombCount && self.active; k++)
-            testBomb(bombSlots[k]);
+        if (!s.active) break;
+        me = reachOf(s.x, s.y, s.anim.frame);
+        bombBoxes.markNear(k + 1, me.x, me.y, me.halfW, me.halfH);
     }
 }
 
@@ -103,17 +139,13 @@ void testShell(const Shot& self, int slot) {
 void updateShots() {
     lastPass = lastPass + 1 == 0 ? 1 : lastPass + 1;
     passNumber = lastPass;
-    bombCount = 0;
-    for (int j = 0; j < SHOT_POOL_SIZE; j++)
-        if (isBomb(shots[j])) bombSlots[bombCount++] = j;
     for (Shot& s : shots)
         s.update();
-    bombCount = -1;
     passNumber = 0;
 }
 
 void forgetBombSlots() {
-    bombCount = -1;
+    gatheredPass = 0;
 }
 
 // A hit removes this shot and may hand its slot straight to the first piece of debris; the
@@ -150,7 +182,8 @@ void Shot::update() {
         }
     }
 
-    const Reach picture = reachOf(x, y, anim.step());
+    const Reach picture = reachOf(x, y, stepAnimation(anim));
+    refreshBombEntry(slot, picture);
     const int hw = picture.halfW;
     const int hh = picture.halfH;
     if (active && (x + hw <= 0 || x - hw >= 639 || y + hh <= 0 || y - hh >= 479)) {
@@ -161,8 +194,8 @@ void Shot::update() {
     if (active && kind >= 4 && kind <= 24) {
         int px = static_cast<int>(x);
         int py = static_cast<int>(y);
-        if (randomBelow(4) == 0) spawnAnim(px, py, OBJ_TRAIL, OBJ_TRAIL_COUNT, MODE_ONCE, 2);
-        if (randomBelow(10) == 0)
+        if (randomBelowFast<4>() == 0) spawnAnim(px, py, OBJ_TRAIL, OBJ_TRAIL_COUNT, MODE_ONCE, 2);
+        if (randomBelowFast<10>() == 0)
             spawnAnim(px, py, OBJ_TRAIL_RARE, OBJ_TRAIL_RARE_COUNT, MODE_ONCE, 5);
     }
 }

@@ -74,7 +74,6 @@ constexpr int SHOT_ANIM_DELAY = 5;
 // same numbers for the same seed, without the lock rand takes on every call (a crowded sky draws
 // hundreds of times a tick for the debris trails). Nothing else in the program draws from it.
 int32_t randomState[32]; // 128 bytes: the same generator type as rand's own state
-random_data randomData;
 
 constexpr int SHELL_MUZZLE_OFFSET = 37;
 constexpr int MUZZLE_FLASH_FIRST = 76;
@@ -86,6 +85,8 @@ constexpr std::array<int, 20> starColours{25, 25, 24, 24, 23, 22, 22, 22, 21, 21
                                           20, 19, 19, 19, 18, 18, 17, 16, 16, 16};
 
 } // namespace
+
+random_data randomData; // also drawn from inline, see random_draw.h
 
 void FreeStack::push(int slot) {
     if (slot == -1) return;
