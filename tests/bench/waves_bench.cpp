@@ -116,46 +116,39 @@ void buildOrdinaryMoment() {
         simTick(firing(t));
 }
 
-// CPU time of this thread: the machine is shared, so wall-clock time would count other
-// programs' turns as ours.
-double cpuNanoseconds() {
+// Ticks and blits are timed one at a time on the same cheap monotonic clock (no system call
+// in the timed span), and each is summed up by its median: a turn given to another program on
+// this shared machine lands in a few samples and moves the median hardly at all.
+double nowNanoseconds() {
     timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e9 + ts.tv_nsec;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
 }
 
-// Nanoseconds of one 640x480 8-bit memory-to-memory blit, best of a few rounds.
+template <size_t N> double median(std::array<double, N>& samples, size_t count) {
+    auto mid = samples.begin() + count / 2;
+    std::nth_element(samples.begin(), mid, samples.begin() + count);
+    return *mid;
+}
+
+// Nanoseconds of one 640x480 8-bit memory-to-memory blit, median of single timed blits.
 double blitNanoseconds() {
     BITMAP* from = create_bitmap(640, 480);
     BITMAP* to = create_bitmap(640, 480);
     clear_to_color(from, 3);
-    double best = 1e30;
-    for (int round = 0; round < 5; round++) {
-        double t0 = cpuNanoseconds();
-        for (int i = 0; i < 200; i++)
-            blit(from, to, 0, 0, 0, 0, 640, 480);
-        best = std::min(best, (cpuNanoseconds() - t0) / 200);
+    static std::array<double, 2001> samples;
+    for (double& t : samples) {
+        double t0 = nowNanoseconds();
+        blit(from, to, 0, 0, 0, 0, 640, 480);
+        t = nowNanoseconds() - t0;
     }
     destroy_bitmap(from);
     destroy_bitmap(to);
-    return best;
+    return median(samples, samples.size());
 }
 
-// Nanoseconds that a pair of back-to-back clock reads puts between them, median of many. Reading
-// the thread's CPU clock is a system call, and about one call's worth lands inside every timed
-// tick; a blit is timed 200 at a time, so it pays almost none of it.
-double clockNanoseconds() {
-    std::array<double, 1001> gaps;
-    for (double& g : gaps) {
-        double t0 = cpuNanoseconds();
-        g = cpuNanoseconds() - t0;
-    }
-    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-    return gaps[gaps.size() / 2];
-}
-
-// Times single ticks from the same moment (restored outside the timed part) and reports them
-// also as a multiple of one full-screen blit measured in the same run.
+// Times single ticks from the same moment (restored outside the timed part) and reports their
+// median also as a multiple of one full-screen blit measured the same way in the same run.
 void measureTick(benchmark::State& state, void (*build)()) {
     build();
     WorldSnapshot moment;
@@ -165,25 +158,24 @@ void measureTick(benchmark::State& state, void (*build)()) {
     const int busyShots = SHOT_POOL_SIZE - 1 - shotStack.top;
     const int busyAnims = ANIM_POOL_SIZE - 1 - animStack.top;
     const double blitNs = blitNanoseconds();
-    const double clockNs = clockNanoseconds();
-    double total = 0;
-    long n = 0;
+    static std::array<double, 1 << 20> samples;
+    size_t n = 0;
     for (auto _ : state) {
         moment.restore();
-        double t0 = cpuNanoseconds();
+        double t0 = nowNanoseconds();
         simTick(in);
-        double seconds = (cpuNanoseconds() - t0) / 1e9;
-        state.SetIterationTime(seconds);
-        total += seconds;
-        n++;
+        double ns = nowNanoseconds() - t0;
+        state.SetIterationTime(ns / 1e9);
+        if (n < samples.size()) samples[n++] = ns;
     }
     state.counters["saucers"] = saucers;
     state.counters["shots"] = busyShots;
     state.counters["anims"] = busyAnims;
     state.counters["blit_us"] = blitNs / 1000;
-    state.counters["clock_us"] = clockNs / 1000;
-    // The time column includes the clock's own cost; the ratio is the tick's alone.
-    state.counters["tick_per_blit"] = n ? (total / n * 1e9 - clockNs) / blitNs : 0;
+    if (n == 0) return;
+    const double tickNs = median(samples, n);
+    state.counters["median_tick_us"] = tickNs / 1000;
+    state.counters["tick_per_blit"] = tickNs / blitNs;
 }
 
 void BM_FullScreenBlit(benchmark::State& state) {
