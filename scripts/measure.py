@@ -11,7 +11,7 @@
     by build/fpscount.so, preloaded into the unchanged game (it counts the game screen's
     show_mouse(backbuffer) calls, one per frame); no F12 dumps are taken while counting.
 
-Usage: scripts/measure.py [BUILD_DIR] [--runs N]   (make bench-figures runs it on build/)
+Usage: scripts/measure.py [BUILD_DIR] [--runs N]   (make figures runs it on build/)
 """
 import argparse
 import ctypes
