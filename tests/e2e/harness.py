@@ -538,3 +538,26 @@ def build_dir_from_argv():
         print("usage: %s BUILD_DIR" % sys.argv[0], file=sys.stderr)
         sys.exit(2)
     return sys.argv[1]
+
+
+class Checks:
+    """A test's checks. Each failure is printed at once and kept, so that one run shows every
+    fault; `verbose` prints the passed ones too. finish() ends the test: status 1 if any check
+    failed, otherwise the given line."""
+
+    def __init__(self, verbose=False):
+        self.failures = []
+        self.verbose = verbose
+
+    def __call__(self, ok, what):
+        if self.verbose or not ok:
+            print(("ok:   " if ok else "FAIL: ") + what)
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+    def finish(self, passed="ok"):
+        if self.failures:
+            print("%d failure(s)" % len(self.failures))
+            sys.exit(1)
+        print(passed)

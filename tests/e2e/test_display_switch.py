@@ -6,22 +6,15 @@ picture is whole and the game goes on.
 
 The windowed X11 driver is used (the harness writes allegro.cfg): it reports focus changes
 to the game, and the window keeps its place at the top left of the screen."""
-import sys
 import time
 
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
 from sound_capture import FRAME, RATE, rms, size, wait_growth
 from journey import enter_menu, leave_after_game
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    print(("ok:   " if ok else "FAIL: ") + what)
-    if not ok:
-        failures.append(what)
+check = Checks(verbose=True)
 
 
 def settle(g, timeout=10):
@@ -98,7 +91,4 @@ with Game(build, windowed=True, sound="file") as g:
     status = leave_after_game(g)
     check(status == 0, "the game exits cleanly (status %r)" % status)
 
-if failures:
-    print("%d failed" % len(failures))
-    sys.exit(1)
-print("display switch: all checks passed")
+check.finish("display switch: all checks passed")

@@ -9,12 +9,12 @@ import subprocess
 import sys
 import time
 
-from harness import Game, build_dir_from_argv
+from harness import Checks, Game, build_dir_from_argv
 from indexed_png import read_indexed_png
-from journey import leave_after_game
+from journey import Datafile, leave_after_game
 
 build = os.path.abspath(build_dir_from_argv())
-failures = []
+check = Checks()
 
 OBJ_TITLE_ENGLISH, OBJ_STOREY, OBJ_TOP_STOREY, OBJ_POINTER = 56, 57, 59, 88
 OBJ_GROUND, OBJ_BACKDROP = 100, 129
@@ -25,35 +25,10 @@ BUILDING_X = [183, 263, 337, 417]
 W, H = 640, 480
 
 
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
-
-
-def datdump(objects):
-    out = subprocess.run([os.path.join(build, "tests", "e2e", "zarnok_datdump"),
-                          os.path.join(build, "ZRNKDAT2.DAT")] + [str(o) for o in objects],
-                         stdout=subprocess.PIPE, check=True, timeout=120).stdout.decode()
-    lines = out.splitlines()
-    palette = [tuple(int(v) for v in lines[1 + i].split()) for i in range(256)]
-    bitmaps, pos = {}, 257
-    while pos < len(lines):
-        _, index, w, h = lines[pos].split()
-        w, h = int(w), int(h)
-        bitmaps[int(index)] = (w, h, [bytes(int(v) for v in lines[pos + 1 + y].split())
-                                      for y in range(h)])
-        pos += 1 + h
-    return palette, bitmaps
-
-
-PALETTE, PICS = datdump([OBJ_TITLE_ENGLISH, OBJ_STOREY, OBJ_TOP_STOREY, OBJ_POINTER, OBJ_GROUND,
-                         OBJ_BACKDROP] + SAUCER_FRAMES + SHELL_FRAMES)
-
-
-def rgb(index):
-    return tuple((c << 2) | (c >> 4) for c in PALETTE[index])
+DATA = Datafile(build, [OBJ_TITLE_ENGLISH, OBJ_STOREY, OBJ_TOP_STOREY, OBJ_POINTER, OBJ_GROUND,
+                       OBJ_BACKDROP] + SAUCER_FRAMES + SHELL_FRAMES)
+PICS = DATA.bitmaps
+rgb = DATA.rgb
 
 
 def near(a, b):
@@ -230,4 +205,4 @@ with Game(build, windowed=True, sound=False) as g:
     status = leave_after_game(g)
     check(status == 0, "exit status %r" % status)
 
-sys.exit(1 if failures else 0)
+check.finish()

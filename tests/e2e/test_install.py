@@ -6,21 +6,13 @@ import os
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 
-from harness import Game, HarnessError, SCREEN_W, SCREEN_H, build_dir_from_argv
+from harness import Checks, Game, HarnessError, SCREEN_W, SCREEN_H, build_dir_from_argv
 from startup_rows import ROW
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
+check = Checks()
 
 
 def png_info(path):
@@ -165,6 +157,4 @@ finally:
             os.chmod(os.path.join(root, d), 0o755)
     shutil.rmtree(top, ignore_errors=True)
 
-if failures:
-    sys.exit(1)
-print("install: ok")
+check.finish("install: ok")

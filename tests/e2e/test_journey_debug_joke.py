@@ -3,21 +3,13 @@ the menu marks both; in the game's F12 dump the debug overlay shows its text row
 aiming lines from the cannons to the crosshair; shells fired upward in joke mode come down
 again in an arc instead of flying straight off the screen."""
 import os
-import sys
 
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from journey import (BUILTIN, Datafile, Texts, english_menu, leave_after_game,
                      request_dump, shell_moves, wait_capture, wait_dump)
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
+check = Checks()
 
 
 SHELL_FRAMES = list(range(161, 169))
@@ -88,6 +80,4 @@ with Game(build, windowed=True, sound=False) as g, Texts(build) as texts:
             pass
         os.environ["ZARNOK_E2E_KEEP"] = "1"
 
-if failures:
-    sys.exit(1)
-print("debug and joke journey: ok")
+check.finish("debug and joke journey: ok")

@@ -3,22 +3,14 @@ the instructions in English, the language again and German, the instructions in 
 top ten with its default table (German), and quitting from the menu. Checked on screen with
 the game's own fonts and in the files: no table file is made by looking at the table."""
 import os
-import sys
 
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from journey import (LARGE, MEDIUM, SMALL, Datafile, Texts, click_through, english_menu,
                      wait_capture)
 from startup_rows import ROW
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
+check = Checks()
 
 
 data = Datafile(build)
@@ -107,6 +99,4 @@ with Game(build, windowed=True, sound=False, start=False) as g, Texts(build) as 
     check(sorted(os.listdir(g.workdir)) == ["DEBUG.TXT", "ZRNKDAT2.DAT", "allegro.cfg"],
           "files after the first start: %r" % sorted(os.listdir(g.workdir)))
 
-if failures:
-    sys.exit(1)
-print("first start journey: ok")
+check.finish("first start journey: ok")

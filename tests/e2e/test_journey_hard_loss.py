@@ -9,23 +9,15 @@ the table loaded and saved) and in TOPTEN2.DAT."""
 # e2e-timeout: 600
 import os
 import struct
-import sys
 import time
 
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from journey import (LARGE, MEDIUM, Datafile, Player, Texts, english_menu, read_wave,
                      request_dump, type_text, wait_capture)
 from startup_rows import ROW
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
+check = Checks()
 
 
 BODY, STOREY = 118, 57
@@ -148,6 +140,4 @@ with Game(build, windowed=True, sound="file") as g, Texts(build) as texts:
           "music and table lines: %r" % order)
     check(entries[-1:] == [ROW[22]], "log not closed")
 
-if failures:
-    sys.exit(1)
-print("hard loss journey: ok")
+check.finish("hard loss journey: ok")

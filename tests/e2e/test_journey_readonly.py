@@ -4,22 +4,14 @@ dump here), ends the game with Escape, types a name for the table and sees it th
 nothing is written: no DEBUG.TXT, no TOPTEN2.DAT (nor a temporary file of it), no shot.raw."""
 # e2e-timeout: 500
 import os
-import sys
 import time
 
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from journey import (LARGE, MEDIUM, Datafile, Player, Texts, dump_from_capture,
                      type_text, wait_capture)
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
+check = Checks()
 
 
 data = Datafile(build)
@@ -73,6 +65,4 @@ with Game(build, windowed=True, sound=False, readonly=True) as g, Texts(build) a
           "files appeared in the read-only directory: %r" % sorted(os.listdir(g.workdir)))
     check("Segmentation" not in g.stderr_text(), "crash:\n%s" % g.stderr_text())
 
-if failures:
-    sys.exit(1)
-print("read-only journey: ok")
+check.finish("read-only journey: ok")

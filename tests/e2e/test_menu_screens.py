@@ -6,51 +6,22 @@ again (German, by a click on the upper picture), Escape, and a clean end in DEBU
 Captures are compared with the datafile's own palette and pictures (zarnok_datdump)."""
 import os
 import subprocess
-import sys
 import time
 
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
+from journey import Datafile
 
 build = build_dir_from_argv()
-failures = []
+check = Checks()
 
 OBJ_FLAG_ENGLISH, OBJ_TITLE_ENGLISH, OBJ_FLAG_GERMAN, OBJ_TITLE_GERMAN = 55, 56, 98, 99
 ITEM_Y = {1: 270, 2: 300, 3: 330, 4: 360, 5: 390, 6: 402, 7: 420}
 POINTER_HALF = 24  # the crosshair pointer reaches this far around its hot spot
 
 
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
-
-
-def load_datafile_dump(objects):
-    out = subprocess.run([os.path.join(build, "tests", "e2e", "zarnok_datdump"),
-                          os.path.join(build, "ZRNKDAT2.DAT")] + [str(o) for o in objects],
-                         stdout=subprocess.PIPE, check=True, timeout=60).stdout.decode()
-    lines = out.splitlines()
-    assert lines[0] == "palette"
-    palette = [tuple(int(v) for v in lines[1 + i].split()) for i in range(256)]
-    bitmaps = {}
-    pos = 257
-    while pos < len(lines):
-        _, index, w, h = lines[pos].split()
-        w, h = int(w), int(h)
-        rows = [[int(v) for v in lines[pos + 1 + y].split()] for y in range(h)]
-        bitmaps[int(index)] = (w, h, rows)
-        pos += 1 + h
-    return palette, bitmaps
-
-
-PALETTE, BITMAPS = load_datafile_dump([OBJ_FLAG_ENGLISH, OBJ_TITLE_ENGLISH, OBJ_FLAG_GERMAN,
-                                       OBJ_TITLE_GERMAN])
-
-
-def rgb(index):
-    # An 8-bit palette entry as the 24-bit display shows it (6-bit components scaled up).
-    return tuple((c << 2) | (c >> 4) for c in PALETTE[index])
+DATA = Datafile(build, [OBJ_FLAG_ENGLISH, OBJ_TITLE_ENGLISH, OBJ_FLAG_GERMAN, OBJ_TITLE_GERMAN])
+BITMAPS = DATA.bitmaps
+rgb = DATA.rgb
 
 
 def near(a, b):
@@ -108,7 +79,7 @@ def wait_screen(g, predicate, what, timeout=15):
             return img
         if time.time() > deadline:
             check(False, "%s: not seen within %ss" % (what, timeout))
-            img.save(os.path.join(g.workdir, "failed-%d.png" % len(failures)))
+            img.save(os.path.join(g.workdir, "failed-%d.png" % len(check.failures)))
             return img
         time.sleep(0.1)
 
@@ -250,7 +221,4 @@ with Game(build, windowed=True, sound=False) as g:
     entries = g.log_lines()
     check(entries and entries[-1] == "DEBUG SESSION closed.", "last log entry %r" % entries[-1:])
 
-if failures:
-    print("%d failure(s)" % len(failures))
-    sys.exit(1)
-print("menu and screens walk: ok")
+check.finish("menu and screens walk: ok")

@@ -1,22 +1,15 @@
 """Colour 0 is black on the screen even when the datafile's palette says otherwise: the main
 menu of a datafile whose palette entry 0 is magenta looks exactly like the real one's."""
-import sys
 import time
 
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from startup_rows import ROW
 
 BLACK = (0, 0, 0)
 MAGENTA = (255, 0, 255)
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
+check = Checks()
 
 
 def menu_picture(datafile):
@@ -49,6 +42,4 @@ check(altered_black == real_black,
       % (altered_black, real_black))
 check(altered.count(MAGENTA) == real.count(MAGENTA), "colour 0 shows as magenta")
 
-if failures:
-    sys.exit(1)
-print("ok")
+check.finish("ok")

@@ -2,22 +2,15 @@
 instead; with one it starts the game from the run directory it was given."""
 import os
 import subprocess
-import sys
 import tempfile
 import shutil
 
-from harness import Game, build_dir_from_argv
+from harness import Checks, Game, build_dir_from_argv
 from startup_rows import ROW
 
 build = build_dir_from_argv()
 script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "play.sh")
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
+check = Checks()
 
 
 # No display: one line of advice, non-zero status, and no game started.
@@ -46,6 +39,4 @@ with Game(build, datafile="missing", start=False) as g:
     check(g.quit(timeout=60) == 0, "game from the launcher did not exit cleanly")
     check(g.log_lines()[-1] == ROW[22], "last log line %r" % g.log_lines()[-1:])
 
-if failures:
-    sys.exit(1)
-print("ok")
+check.finish("ok")

@@ -6,21 +6,14 @@ over the end countdown, and with the music switched off in the menu only the eff
 The file sink is not real time: it takes samples faster than the clock. Segments are
 therefore marked by the capture's size at the moments the game or the test acts, never
 by elapsed time."""
-import sys
 import time
 
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from journey import enter_menu
 from sound_capture import FRAME, levels, rms, size, wait_growth
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    print(("ok:   " if ok else "FAIL: ") + what)
-    if not ok:
-        failures.append(what)
+check = Checks(verbose=True)
 
 
 def music_lines(g):
@@ -113,7 +106,4 @@ with Game(build, sound="file") as g:
     g.quit(timeout=60)
     check(music_lines(g) == [], "no music lines with the music off")
 
-if failures:
-    print("%d failure(s)" % len(failures))
-    sys.exit(1)
-print("all sound checks passed")
+check.finish("all sound checks passed")

@@ -1,19 +1,12 @@
 """Start-up failures: no datafile, one stored under another password, a truncated one, one
 without the palette, no X display. Each stops at its stage, undoes what was done, logs the
 documented lines and exits with status 0. A missing sound card is logged and is no failure."""
-import sys
 
-from harness import Game, build_dir_from_argv
+from harness import Checks, Game, build_dir_from_argv
 from startup_rows import ROW, expected_run, match_log, rows
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
+check = Checks()
 
 
 def crashed(g):
@@ -57,6 +50,4 @@ with Game(build, sound=False) as g:
     diff = match_log(g.log_lines(), expected_run(sound=False, datafile_ok=True))
     check(diff is None, "no-sound run log:\n%s" % diff)
 
-if failures:
-    sys.exit(1)
-print("ok")
+check.finish("ok")

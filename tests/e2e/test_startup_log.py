@@ -3,24 +3,17 @@ a fresh file at every start, and a silent log in a directory the game cannot wri
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import shutil
 
-from harness import Game, build_dir_from_argv, parse_log_line, READONLY_USER
+from harness import Checks, Game, build_dir_from_argv, parse_log_line, READONLY_USER
 from startup_rows import ROW, expected_run, match_log
 
 STAMP = re.compile(r"^(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)"
                    r" [ 123]\d \d\d:\d\d:\d\d \d{4}$")
 
 build = build_dir_from_argv()
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
+check = Checks()
 
 
 # A full run with a sound device: every stage succeeds, then the player leaves.
@@ -81,6 +74,4 @@ with Game(build, readonly=True, start=False) as g:
     check(not os.path.exists(g.path("DEBUG.TXT")), "DEBUG.TXT written to a read-only directory")
     check("Segmentation" not in g.stderr_text(), "read-only run crashed")
 
-if failures:
-    sys.exit(1)
-print("ok")
+check.finish("ok")

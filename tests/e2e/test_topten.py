@@ -3,27 +3,19 @@ the name typed at the prompt, the table showing it, TOPTEN2.DAT holding it, and 
 menu's Top 10 item showing the same table again."""
 import os
 import struct
-import sys
 import time
 
 from focus import OtherWindow
-from harness import Game, HarnessError, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from journey import (LARGE, MEDIUM, Datafile, Player, Texts, english_menu, request_dump,
                      start_game, wait_capture, click)
 
 build = build_dir_from_argv()
-failures = []
+check = Checks()
 
 TYPED = ["Z", "e", "d", "space", "K", "i", "l", "l"]  # X keysyms
 STORED = "Zed.Kill............"
 ROW_Y = 35
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-    return ok
 
 
 def read_table(path):
@@ -118,6 +110,4 @@ with Game(build, windowed=True) as g, Texts(build) as texts:
     status = g.quit(timeout=60)
     check(status == 0, "exit status %r" % status)
 
-if failures:
-    sys.exit(1)
-print("topten: ok")
+check.finish("topten: ok")
