@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/debuglog.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ namespace {
 class DebugLogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        char tmpl[] = "/tmp/zarnok-log-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
         savedEnabled = debugLogEnabled;
         savedOpen = debugLogOpen;
         debugLogEnabled = true;
@@ -33,9 +29,6 @@ class DebugLogTest : public ::testing::Test {
     void TearDown() override {
         debugLogEnabled = savedEnabled;
         debugLogOpen = savedOpen;
-        ASSERT_EQ(chdir(oldDir), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     static std::vector<std::string> lines() {
         std::ifstream in("DEBUG.TXT");
@@ -48,8 +41,7 @@ class DebugLogTest : public ::testing::Test {
         auto at = line.find(" --> ");
         return at == std::string::npos ? "<no arrow>" : line.substr(at + 5);
     }
-    char oldDir[PATH_MAX];
-    std::string dir;
+    ScratchDir dir;
     bool savedEnabled = false, savedOpen = false;
 };
 

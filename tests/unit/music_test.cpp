@@ -19,6 +19,7 @@
 #include "game/world.h"
 #include "music/music.h"
 #include "screens/menu.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -208,16 +209,10 @@ TEST_F(MusicPlayer, AnObjectThatIsNoModuleGivesNoPlayer) {
 
 class MusicLog : public MusicPlayer {
   protected:
-    char oldDir[4096] = "";
-    std::string dir;
+    ScratchDir dir;
     bool savedEnabled = debugLogEnabled, savedOpen = debugLogOpen;
     void SetUp() override {
         MusicPlayer::SetUp();
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        char tmpl[] = "/tmp/zarnok-music-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
         debugLogEnabled = true;
         debugLogOpen = false;
         openDebugLog();
@@ -225,9 +220,6 @@ class MusicLog : public MusicPlayer {
     void TearDown() override {
         debugLogEnabled = savedEnabled;
         debugLogOpen = savedOpen;
-        ASSERT_EQ(chdir(oldDir), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
         MusicPlayer::TearDown();
     }
     // The log's entries after the opening line, without their time stamps.

@@ -21,6 +21,7 @@
 #include "render/hud.h"
 #include "render/render.h"
 #include "render_support.h"
+#include "scratch_dir.h"
 #include "screens/menu.h"
 
 using namespace rendertest;
@@ -547,23 +548,7 @@ TEST_F(RenderTest, DebugOverlayLinesInTheirFormats) {
 
 class ScreenshotTest : public RenderTest {
   protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        char tmpl[] = "/tmp/zarnok-shot-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        std::remove("shot.raw");
-        rmdir("shot.raw");
-        EXPECT_EQ(chdir(oldDir), 0);
-        rmdir(dir.c_str());
-        RenderTest::TearDown();
-    }
-    char oldDir[4096];
-    std::string dir;
+    ScratchDir dir;
 };
 
 TEST_F(ScreenshotTest, WritesTheFinishedFrameOncePerRequest) {

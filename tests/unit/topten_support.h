@@ -11,27 +11,11 @@
 
 #include "frame/debuglog.h"
 #include "scores/topten.h"
+#include "scratch_dir.h"
 
 namespace topten_test {
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        previous_ = std::filesystem::current_path();
-        char templ[] = "/tmp/zarnok-topten-XXXXXX";
-        path_ = mkdtemp(templ);
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
+using ::ScratchDir;
 
 // Switches the debug log on for the test's lifetime (it writes DEBUG.TXT in the scratch
 // directory) and reads back its entries, the texts after " --> ".
