@@ -17,7 +17,7 @@ namespace {
 
 using Byte = unsigned char;
 
-bool plain(BITMAP* b) {
+inline bool plain(BITMAP* b) {
     return is_memory_bitmap(b) && bitmap_color_depth(b) == 8;
 }
 
@@ -29,7 +29,7 @@ struct Span {
 
 // Cuts the rectangle to the target's clipping rectangle (the whole target when clipping is
 // off), moving the source corner along with the target corner.
-void clipTarget(BITMAP* target, Span& s) {
+[[gnu::always_inline]] inline void clipTarget(BITMAP* target, Span& s) {
     int left = target->clip ? target->cl : 0;
     int top = target->clip ? target->ct : 0;
     int right = target->clip ? target->cr : target->w;
@@ -49,7 +49,7 @@ void clipTarget(BITMAP* target, Span& s) {
 }
 
 // Cuts the rectangle to the source picture, moving the target corner along.
-void clipSource(BITMAP* source, Span& s) {
+[[gnu::always_inline]] inline void clipSource(BITMAP* source, Span& s) {
     if (s.sx < 0) {
         s.w += s.sx;
         s.dx -= s.sx;

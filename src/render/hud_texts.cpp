@@ -2,6 +2,8 @@
 #include "render/hud_texts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "frame/startup.h"
 #include "render/fast_draw.h"
@@ -28,6 +30,30 @@ void textAt(BITMAP* b, FONT* f, Align align, const char* words, int x, int y, in
         textout_right_ex(b, f, words, x, y, colour, -1);
         break;
     }
+}
+
+// The first column in [from, to) of `row` that is not 0, or `to`; eight at a time while 0.
+int firstSet(const unsigned char* row, int from, int to) {
+    int i = from;
+    for (std::uint64_t v; i + 8 <= to; i += 8) {
+        std::memcpy(&v, row + i, 8);
+        if (v) break;
+    }
+    while (i < to && !row[i])
+        i++;
+    return i;
+}
+
+// The last column in [from, to) of `row` that is not 0, or from - 1.
+int lastSet(const unsigned char* row, int from, int to) {
+    int i = to;
+    for (std::uint64_t v; i - 8 >= from; i -= 8) {
+        std::memcpy(&v, row + i - 8, 8);
+        if (v) break;
+    }
+    while (i > from && !row[i - 1])
+        i--;
+    return i - 1;
 }
 
 BITMAP* nextPicture() {
@@ -61,7 +87,9 @@ void redrawHudText(HudText& t, const char* label, double number, const char* wor
     t.top = y;
     BITMAP* p = t.picture;
     // Only the old words' box can hold pixels; the new words lie within the fonts' lengths.
-    if (t.box.x1 >= t.box.x0) rectfill(p, t.box.x0, 0, t.box.x1, pictureH - 1, 0);
+    if (t.box.x1 >= t.box.x0)
+        for (int row = 0; row < pictureH; row++)
+            std::memset(p->line[row] + t.box.x0, 0, t.box.x1 - t.box.x0 + 1);
     t.box = {0, 0, -1, -1};
     textAt(p, pair.back, align, words, x, 0, BACK_COLOUR);
     textAt(p, pair.front, align, words, x, 0, colour);
@@ -76,12 +104,12 @@ void redrawHudText(HudText& t, const char* label, double number, const char* wor
     to = std::min(to, PICTURE_W);
     // The box of the pixels actually set, so that copying and erasing touch nothing more.
     int x0 = PICTURE_W, y0 = pictureH, x1 = -1, y1 = -1;
-    for (int row = 0; row < pictureH; row++)
-        for (int col = from; col < to; col++)
-            if (p->line[row][col]) {
-                x0 = std::min(x0, col), x1 = std::max(x1, col);
-                y0 = std::min(y0, row), y1 = std::max(y1, row);
-            }
+    for (int row = 0; row < pictureH; row++) {
+        int first = firstSet(p->line[row], from, to);
+        if (first == to) continue;
+        x0 = std::min(x0, first), x1 = std::max(x1, lastSet(p->line[row], first, to));
+        y0 = std::min(y0, row), y1 = row;
+    }
     if (x1 >= 0) t.box = {x0, y + y0, x1, y + y1};
 }
 

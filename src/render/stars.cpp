@@ -1,25 +1,34 @@
 // The star field: single pixels, so each one is restored by itself rather than by a rectangle.
-// Both loops go straight to the rows of a plain memory bitmap; a star outside it, or any other
-// kind of bitmap, takes Allegro's clipped pixel calls.
+// Both loops go straight to the rows of a plain memory bitmap; a star outside its clipping
+// rectangle, or any other kind of bitmap, takes Allegro's clipped pixel calls.
 #include "game/world.h"
 #include "render/render.h"
 
 namespace {
 
-bool plainAndInside(BITMAP* b, int x, int y) {
-    return is_memory_bitmap(b) && bitmap_color_depth(b) == 8 && x >= b->cl && x < b->cr &&
-           y >= b->ct && y < b->cb;
+bool plain(BITMAP* b) {
+    return is_memory_bitmap(b) && bitmap_color_depth(b) == 8;
 }
+
+// The clipping rectangle of a plain bitmap, or an empty one for any other, so that every
+// pixel of the latter goes the slow way.
+struct Inside {
+    int x0, y0, x1, y1;
+    explicit Inside(BITMAP* b)
+        : x0(b->cl), y0(b->ct), x1(plain(b) ? b->cr : b->cl), y1(plain(b) ? b->cb : b->ct) {}
+    bool has(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
 
 } // namespace
 
 void drawStars(BITMAP* target) {
+    const Inside inside(target);
     for (Star& s : stars) {
         s.drawnX = s.x;
         s.drawnY = s.y;
         int x = static_cast<int>(s.x);
         int y = static_cast<int>(s.y);
-        if (plainAndInside(target, x, y))
+        if (inside.has(x, y))
             target->line[y][x] = static_cast<unsigned char>(s.colour);
         else
             putpixel(target, x, y, s.colour);
@@ -27,10 +36,11 @@ void drawStars(BITMAP* target) {
 }
 
 void eraseStars(BITMAP* target, BITMAP* source) {
+    const Inside into(target), from(source);
     for (const Star& s : stars) {
         int x = static_cast<int>(s.drawnX);
         int y = static_cast<int>(s.drawnY);
-        if (plainAndInside(target, x, y) && plainAndInside(source, x, y))
+        if (into.has(x, y) && from.has(x, y))
             target->line[y][x] = source->line[y][x];
         else
             putpixel(target, x, y, getpixel(source, x, y));
