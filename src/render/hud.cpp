@@ -55,6 +55,16 @@ enum Item {
 };
 static_assert(ITEM_COUNT == HUD_TEXT_COUNT);
 
+// The drawing order: the first seven texts, the two heat bars, then the messages.
+constexpr int PIECE_LEFT_HEAT = ITEM_SCORE + 1;
+constexpr int PIECE_RIGHT_HEAT = ITEM_SCORE + 2;
+static_assert(HUD_PIECE_COUNT == ITEM_COUNT + 2);
+
+// The text a piece shows, or -1 for a heat bar.
+constexpr int textOfPiece(int piece) {
+    return piece < PIECE_LEFT_HEAT ? piece : piece > PIECE_RIGHT_HEAT ? piece - 2 : -1;
+}
+
 HudText items[ITEM_COUNT];
 
 // Every text goes out twice at the same place, the back font making the outline and the front
@@ -78,10 +88,19 @@ int heatColour(float heat) {
 }
 
 // A bar 5 pixels wide growing upward from 20 pixels above the pivot; at heat 0 one line.
-void heatBar(const Cannon& c, int left) {
-    if (!c.alive) return;
+struct HeatBar {
+    bool shown;
+    int left, base, top, colour;
+};
+
+HeatBar heatBar(const Cannon& c, int left) {
     int base = c.y - 20;
-    rectfill(backbuffer, left, base, left + 4, base - static_cast<int>(c.heat), heatColour(c.heat));
+    return {c.alive, left, base, base - static_cast<int>(c.heat), heatColour(c.heat)};
+}
+
+HeatBar heatBar(int piece) {
+    return piece == PIECE_LEFT_HEAT ? heatBar(leftCannon, leftCannon.x - 15)
+                                    : heatBar(rightCannon, rightCannon.x + 15);
 }
 
 // Where a text centred at x 320 lands, grown into `area` (corners inclusive).
@@ -152,15 +171,31 @@ void layoutHud() {
 
 void drawHud() {
     layoutHud();
-    for (int i = ITEM_SMALLS; i <= ITEM_SCORE; i++)
-        if (items[i].shown) pasteHudText(items[i], backbuffer);
-    heatBar(leftCannon, leftCannon.x - 15);
-    heatBar(rightCannon, rightCannon.x + 15);
-    for (int i = ITEM_GAME_OVER; i < ITEM_COUNT; i++)
-        if (items[i].shown) pasteHudText(items[i], backbuffer);
+    for (int piece = 0; piece < HUD_PIECE_COUNT; piece++)
+        drawHudPiece(piece);
 }
 
-void markHudTexts(HudTextMark marks[HUD_TEXT_COUNT]) {
-    for (int i = 0; i < ITEM_COUNT; i++)
-        marks[i] = {items[i].shown, items[i].version, items[i].box};
+void drawHudPiece(int piece) {
+    int text = textOfPiece(piece);
+    if (text >= 0) {
+        if (items[text].shown) pasteHudText(items[text], backbuffer);
+        return;
+    }
+    HeatBar bar = heatBar(piece);
+    if (bar.shown) rectfill(backbuffer, bar.left, bar.base, bar.left + 4, bar.top, bar.colour);
+}
+
+void markHud(HudMark marks[HUD_PIECE_COUNT]) {
+    for (int piece = 0; piece < HUD_PIECE_COUNT; piece++) {
+        int text = textOfPiece(piece);
+        if (text >= 0) {
+            marks[piece] = {items[text].shown, items[text].version, items[text].box};
+            continue;
+        }
+        // A bar's pixels follow from its rows and its colour.
+        HeatBar bar = heatBar(piece);
+        ScreenArea box{bar.left, std::min(bar.top, bar.base), bar.left + 4,
+                       std::max(bar.top, bar.base)};
+        marks[piece] = {bar.shown, static_cast<unsigned>(bar.colour), box};
+    }
 }

@@ -14,15 +14,19 @@ struct ScreenArea {
 ScreenArea hudStripArea();
 ScreenArea messageBoxArea();
 
-// The texts of the display, with what the renderer needs to erase them only when they change.
+// The display in its drawing order, texts and heat bars, with what the renderer needs to draw
+// a piece again only when it changed or something moved across it.
 constexpr int HUD_TEXT_COUNT = 12;
-struct HudTextMark {
+constexpr int HUD_PIECE_COUNT = HUD_TEXT_COUNT + 2;
+struct HudMark {
     bool shown;       // drawn by that drawHud
-    unsigned version; // the picture it showed; another number means other pixels
+    unsigned version; // the pixels it showed; another number means other pixels
     ScreenArea box;   // where its pixels lay; empty when x1 < x0
 };
 // Brings every text's picture up to date with the world without drawing anything, so that the
 // renderer can compare them with the last frame before it erases.
 void layoutHud();
-// What the last drawHud showed.
-void markHudTexts(HudTextMark marks[HUD_TEXT_COUNT]);
+// What drawHud would show now, piece by piece in drawing order (call layoutHud first).
+void markHud(HudMark marks[HUD_PIECE_COUNT]);
+// One piece of drawHud, as drawHud draws it.
+void drawHudPiece(int piece);

@@ -18,6 +18,6 @@ void renderFrame();
 void drawBuilding(BITMAP* target, int building);
 void drawTunnelDamage(BITMAP* target);
 
-// The drifting star dots: plotted every frame, restored pixel by pixel.
+// The drifting star dots, all of them; restored pixel by pixel.
 void drawStars(BITMAP* target);
 void eraseStars(BITMAP* target, BITMAP* source);

@@ -1,0 +1,242 @@
+// The ordinary frame that redraws only what changed; see changed_parts.h.
+#include "render/changed_parts.h"
+
+#include <array>
+#include <cstdint>
+
+#include "frame/objects.h"
+#include "frame/startup.h"
+#include "game/world.h"
+#include "render/cannon_draw.h"
+#include "render/dirty_tiles.h"
+#include "render/fast_draw.h"
+#include "render/hud.h"
+#include "render/render.h"
+
+namespace {
+
+enum class Kind : std::uint8_t { Star, Cannon, Enemy, Shot, Anim, Hud };
+
+struct Piece {
+    Kind kind;
+    bool marked;
+    std::int16_t index;
+    Box was, now; // empty where nothing was or is drawn
+};
+
+constexpr int MOST_PIECES =
+    STAR_COUNT + 2 + ENEMY_POOL_SIZE + SHOT_POOL_SIZE + ANIM_POOL_SIZE + HUD_PIECE_COUNT;
+std::array<Piece, MOST_PIECES> pieces;
+int pieceCount = 0;
+DirtyTiles dirty;
+bool anyChanged = false;
+
+// What the last frame drew, where the records' own drawing fields do not say it.
+bool known = false;
+CannonLook lastLooks[2];
+HudMark lastHud[HUD_PIECE_COUNT];
+std::array<int, STAR_COUNT> lastStarColours;
+
+void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
+    pieces[pieceCount++] = {kind, changed, static_cast<std::int16_t>(index), was, now};
+    if (changed) {
+        anyChanged = true;
+        dirty.add(was);
+        dirty.add(now);
+    }
+}
+
+// Where drawSprite puts a picture centred at (x, y), and where eraseSprite restores it for
+// the float positions of shots and saucers.
+Box drawnBox(int frame, int x, int y) {
+    BITMAP* pic = FRAME_BITMAP(frame);
+    return screenPart(x - pic->w / 2, y - pic->h / 2, pic->w, pic->h);
+}
+Box erasedBox(int frame, float x, float y) {
+    BITMAP* pic = FRAME_BITMAP(frame);
+    return screenPart(static_cast<int>(x - pic->w / 2), static_cast<int>(y - pic->h / 2), pic->w,
+                      pic->h);
+}
+
+Box boxOf(const ScreenArea& a) {
+    return screenPart(a.x0, a.y0, a.x1 - a.x0 + 1, a.y1 - a.y0 + 1);
+}
+
+void addStars() {
+    for (int i = 0; i < STAR_COUNT; i++) {
+        const Star& s = stars[i];
+        int wasX = static_cast<int>(s.drawnX), wasY = static_cast<int>(s.drawnY);
+        int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        bool same = wasX == x && wasY == y && s.colour == lastStarColours[i];
+        add(Kind::Star, i, !same, screenPart(wasX, wasY, 1, 1), screenPart(x, y, 1, 1));
+    }
+}
+
+void addCannons() {
+    for (Side side : {Side::Left, Side::Right}) {
+        CannonLook was = lastLooks[static_cast<int>(side)];
+        CannonLook now = cannonLook(side);
+        if (!was.alive && !now.alive) continue;
+        Box box = cannonBox(side);
+        add(Kind::Cannon, static_cast<int>(side), !(now == was), box, box);
+    }
+}
+
+// Shots and saucers: float positions, the frame in their sequencer.
+template <class Record> void addMoving(Kind kind, Record* pool, int count) {
+    for (int i = 0; i < count; i++) {
+        const Record& r = pool[i];
+        if (!r.drawn && !r.active) continue;
+        bool same = r.drawn && r.active && r.drawnFrame == r.anim.frame && r.drawnX == r.x &&
+                    r.drawnY == r.y;
+        Box was = r.drawn ? erasedBox(r.drawnFrame, r.drawnX, r.drawnY) : Box{};
+        Box now =
+            r.active ? drawnBox(r.anim.frame, static_cast<int>(r.x), static_cast<int>(r.y)) : Box{};
+        add(kind, i, !same, was, now);
+    }
+}
+
+void addAnims() {
+    for (int i = 0; i < ANIM_POOL_SIZE; i++) {
+        const Animation& a = anims[i];
+        if (!a.drawn && !a.active) continue;
+        bool same = a.drawn && a.active && a.drawnFrame == a.frame && a.drawnX == animX[i] &&
+                    a.drawnY == animY[i];
+        Box was = a.drawn ? drawnBox(a.drawnFrame, a.drawnX, a.drawnY) : Box{};
+        Box now = a.active ? drawnBox(a.frame, animX[i], animY[i]) : Box{};
+        add(Kind::Anim, i, !same, was, now);
+    }
+}
+
+void addHud() {
+    HudMark now[HUD_PIECE_COUNT];
+    layoutHud();
+    markHud(now);
+    for (int i = 0; i < HUD_PIECE_COUNT; i++) {
+        const HudMark& was = lastHud[i];
+        if (!was.shown && !now[i].shown) continue;
+        bool same = was.shown && now[i].shown && was.version == now[i].version &&
+                    was.box.x0 == now[i].box.x0 && was.box.y0 == now[i].box.y0 &&
+                    was.box.x1 == now[i].box.x1 && was.box.y1 == now[i].box.y1;
+        add(Kind::Hud, i, !same, was.shown ? boxOf(was.box) : Box{},
+            now[i].shown ? boxOf(now[i].box) : Box{});
+    }
+}
+
+// Marks every piece that touches a marked tile, and its boxes, until nothing more is added.
+void spread() {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int i = 0; i < pieceCount; i++) {
+            Piece& p = pieces[i];
+            if (p.marked || !(dirty.touches(p.was) || dirty.touches(p.now))) continue;
+            p.marked = grew = true;
+            dirty.add(p.was);
+            dirty.add(p.now);
+        }
+    }
+}
+
+void restore(const Box& b) {
+    if (!b.empty()) copyArea(restoreArea, backbuffer, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+}
+
+void erase(const Piece& p) {
+    switch (p.kind) {
+    case Kind::Enemy:
+        enemies[p.index].eraseSprite(restoreArea, backbuffer);
+        break;
+    case Kind::Shot:
+        shots[p.index].eraseSprite(restoreArea, backbuffer);
+        break;
+    case Kind::Anim:
+        anims[p.index].eraseSprite(restoreArea, backbuffer);
+        break;
+    default: // stars, cannons and the display: their old box, straight from the static layer
+        restore(p.was);
+        break;
+    }
+}
+
+void plotStar(const Star& s) {
+    int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+    if (x >= 0 && x < backbuffer->w && y >= 0 && y < backbuffer->h)
+        putpixel(backbuffer, x, y, s.colour);
+}
+
+// In the order of a whole frame: stars, barrels, bodies, records, display.
+void draw() {
+    int i = 0;
+    for (; i < pieceCount && pieces[i].kind == Kind::Star; i++)
+        if (pieces[i].marked) plotStar(stars[pieces[i].index]);
+    int firstCannon = i;
+    for (; i < pieceCount && pieces[i].kind == Kind::Cannon; i++)
+        if (pieces[i].marked) drawBarrel(static_cast<Side>(pieces[i].index));
+    for (int c = firstCannon; c < i; c++)
+        if (pieces[c].marked) drawBody(static_cast<Side>(pieces[c].index));
+    for (; i < pieceCount; i++) {
+        const Piece& p = pieces[i];
+        if (!p.marked) continue;
+        switch (p.kind) {
+        case Kind::Enemy:
+            enemies[p.index].drawSprite(backbuffer);
+            break;
+        case Kind::Shot:
+            shots[p.index].drawSprite(backbuffer);
+            break;
+        case Kind::Anim:
+            anims[p.index].drawSprite(backbuffer, animX[p.index], animY[p.index]);
+            break;
+        case Kind::Hud:
+            drawHudPiece(p.index);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// What every frame leaves for the next to compare with.
+void rememberLooks() {
+    lastLooks[0] = cannonLook(Side::Left);
+    lastLooks[1] = cannonLook(Side::Right);
+    markHud(lastHud);
+    for (int i = 0; i < STAR_COUNT; i++) {
+        Star& s = stars[i];
+        s.drawnX = s.x;
+        s.drawnY = s.y;
+        lastStarColours[i] = s.colour;
+    }
+}
+
+} // namespace
+
+void rememberWholeFrame(bool knownNow) {
+    rememberLooks();
+    known = knownNow;
+}
+
+bool lastFrameKnown() {
+    return known;
+}
+
+void redrawChangedParts() {
+    pieceCount = 0;
+    anyChanged = false;
+    dirty.clear();
+    addStars();
+    addCannons();
+    addMoving(Kind::Enemy, enemies.data(), ENEMY_POOL_SIZE);
+    addMoving(Kind::Shot, shots.data(), SHOT_POOL_SIZE);
+    addAnims();
+    addHud();
+    if (!anyChanged) { // the same world as last frame: nothing to do
+        rememberLooks();
+        return;
+    }
+    spread();
+    for (int i = 0; i < pieceCount; i++)
+        if (pieces[i].marked) erase(pieces[i]);
+    draw();
+    rememberLooks();
+}
