@@ -1,13 +1,15 @@
 // Cost of composing one game frame, as a multiple of one full 640 x 480 8-bit blit measured in
-// the same run: an ordinary mid-wave frame, a frame that rebuilds the static layer (a bomb
-// hit), a frame of an unchanged world, and the display's share. The final copy to the screen
-// is left out: `screen` is a 1 x 1 memory bitmap while they run, so that blit clips to nothing.
+// the same run: an ordinary mid-wave frame, the frame right after a logic tick, a frame that
+// rebuilds the static layer (a bomb hit), and the display's share. The final copy to the
+// screen is left out: `screen` is a 1 x 1 memory bitmap while they run, so that blit clips to
+// nothing.
 //
-// The ordinary frame is one after a logic tick: the world has moved since the last frame
-// (saucers, shells, stars, the aim, the counters). Eight recorded consecutive ticks of a wave
-// in progress are put back in turn between frames, outside the timed part. In play most
-// frames see an unchanged world (25 ticks against some 2000 frames a second); that case is
-// reported on its own and is not the measure.
+// The game loop draws a frame on every pass, thousands a second, and the logic ticks 25 times
+// a second, so the ordinary frame of a wave in progress shows the world the frame before
+// showed: only the pointer moved, and Allegro puts that back itself. The frame after a tick is
+// the other kind, about one in a few hundred: everything that moves has moved (saucers, shells,
+// stars, the aim, the counters). For it, eight recorded consecutive ticks of a wave in progress
+// are put back in turn between frames, outside the timed part.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -197,7 +199,7 @@ template <class Work> double timeOnce(Work&& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void BM_RenderOrdinaryFrame(benchmark::State& state) {
+void BM_RenderFrameAfterTick(benchmark::State& state) {
     reachMidWave();
     std::vector<WorldState> ticks;
     for (int t = 0; t < 8; t++) {
@@ -231,8 +233,8 @@ void BM_RenderOrdinaryFrame(benchmark::State& state) {
     state.counters["saucers"] = activeSaucers();
 }
 
-// The same frame again with nothing moved: what most frames of real play are.
-void BM_RenderUnchangedWorldFrame(benchmark::State& state) {
+// A frame between ticks: the same world again.
+void BM_RenderOrdinaryFrame(benchmark::State& state) {
     measure(state, [] { renderFrame(); });
 }
 
@@ -243,7 +245,7 @@ void BM_RenderStaticLayerRebuild(benchmark::State& state) {
     });
 }
 
-// The display's share of an ordinary frame: its texts are drawn afresh every frame.
+// The display drawn whole, as in a frame that draws everything.
 void BM_RenderDisplayOnly(benchmark::State& state) {
     measure(state, [] { drawHud(); });
 }
@@ -251,6 +253,6 @@ void BM_RenderDisplayOnly(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RenderOrdinaryFrame);
-BENCHMARK(BM_RenderUnchangedWorldFrame);
+BENCHMARK(BM_RenderFrameAfterTick);
 BENCHMARK(BM_RenderStaticLayerRebuild);
 BENCHMARK(BM_RenderDisplayOnly);
