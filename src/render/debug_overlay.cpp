@@ -5,7 +5,9 @@
 #include <allegro.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 
 #include "frame/startup.h"
 #include "game/world.h"
@@ -21,6 +23,17 @@ unsigned handleNumber(const void* p) {
     return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
 }
 
+// One line of the column. Allegro's textprintf would take its buffer from the heap each time;
+// a line on the stack gives the same letters without that.
+[[gnu::format(printf, 2, 3)]] void say(int y, const char* format, ...) {
+    char text[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    textout_ex(backbuffer, font, text, LEFT, y, WHITE, -1);
+}
+
 } // namespace
 
 void drawDebugOverlay() {
@@ -29,25 +42,23 @@ void drawDebugOverlay() {
 
     float lrad = leftCannon.deg * DEG_TO_RAD;
     float rrad = rightCannon.deg * DEG_TO_RAD;
-    BITMAP* b = backbuffer;
-    textprintf_ex(b, font, LEFT, 10, WHITE, -1, "ldeg %f, rdeg %f",
-                  static_cast<double>(leftCannon.deg), static_cast<double>(rightCannon.deg));
-    textprintf_ex(b, font, LEFT, 20, WHITE, -1, "lrad %f, rrad %f", static_cast<double>(lrad),
-                  static_cast<double>(rrad));
-    textprintf_ex(b, font, LEFT, 30, WHITE, -1, "lv %f, %f / rv %f, %f",
-                  static_cast<double>(std::cos(lrad)), static_cast<double>(std::sin(lrad)),
-                  static_cast<double>(std::cos(rrad)), static_cast<double>(std::sin(rrad)));
-    textprintf_ex(b, font, LEFT, 50, WHITE, -1, "ld_x %f, ld_y %f",
-                  static_cast<double>(leftCannon.d_x), static_cast<double>(leftCannon.d_y));
-    textprintf_ex(b, font, LEFT, 60, WHITE, -1, "rd_x %f, rd_y %f",
-                  static_cast<double>(rightCannon.d_x), static_cast<double>(rightCannon.d_y));
-    textprintf_ex(b, font, LEFT, 70, WHITE, -1, "Wave: %i", wave);
-    textprintf_ex(b, font, LEFT, 80, WHITE, -1, "SOS: %i / STK: %i", SOS, STK);
-    textprintf_ex(b, font, LEFT, 90, WHITE, -1, "MOS: %i / MTK: %i", MOS, MTK);
-    textprintf_ex(b, font, LEFT, 100, WHITE, -1, "BOS: %i / BTK : %i", BOS, BTK);
-    textprintf_ex(b, font, LEFT, 110, WHITE, -1, "animStackTop: %i", animStack.top);
-    textprintf_ex(b, font, LEFT, 120, WHITE, -1, "shotStackTop: %i", shotStack.top);
-    textprintf_ex(b, font, LEFT, 130, WHITE, -1, "enmyStackTop: %i", enmyStack.top);
-    textprintf_ex(b, font, LEFT, 140, WHITE, -1, "DUMB plyr: %x", handleNumber(musicPlayer));
-    textprintf_ex(b, font, LEFT, 150, WHITE, -1, "DUMB duh : %x", handleNumber(musicDuh));
+    say(10, "ldeg %f, rdeg %f", static_cast<double>(leftCannon.deg),
+        static_cast<double>(rightCannon.deg));
+    say(20, "lrad %f, rrad %f", static_cast<double>(lrad), static_cast<double>(rrad));
+    say(30, "lv %f, %f / rv %f, %f", static_cast<double>(std::cos(lrad)),
+        static_cast<double>(std::sin(lrad)), static_cast<double>(std::cos(rrad)),
+        static_cast<double>(std::sin(rrad)));
+    say(50, "ld_x %f, ld_y %f", static_cast<double>(leftCannon.d_x),
+        static_cast<double>(leftCannon.d_y));
+    say(60, "rd_x %f, rd_y %f", static_cast<double>(rightCannon.d_x),
+        static_cast<double>(rightCannon.d_y));
+    say(70, "Wave: %i", wave);
+    say(80, "SOS: %i / STK: %i", SOS, STK);
+    say(90, "MOS: %i / MTK: %i", MOS, MTK);
+    say(100, "BOS: %i / BTK : %i", BOS, BTK);
+    say(110, "animStackTop: %i", animStack.top);
+    say(120, "shotStackTop: %i", shotStack.top);
+    say(130, "enmyStackTop: %i", enmyStack.top);
+    say(140, "DUMB plyr: %x", handleNumber(musicPlayer));
+    say(150, "DUMB duh : %x", handleNumber(musicDuh));
 }
