@@ -152,23 +152,20 @@ void erase(const Piece& p) {
     case Kind::Anim:
         anims[p.index].eraseSprite(restoreArea, backbuffer);
         break;
-    default: // stars, cannons and the display: their old box, straight from the static layer
+    case Kind::Star:
+        eraseStar(backbuffer, restoreArea, stars[p.index]);
+        break;
+    default: // cannons and the display: their old box, straight from the static layer
         restore(p.was);
         break;
     }
-}
-
-void plotStar(const Star& s) {
-    int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
-    if (x >= 0 && x < backbuffer->w && y >= 0 && y < backbuffer->h)
-        putpixel(backbuffer, x, y, s.colour);
 }
 
 // In the order of a whole frame: stars, barrels, bodies, records, display.
 void draw() {
     int i = 0;
     for (; i < pieceCount && pieces[i].kind == Kind::Star; i++)
-        if (pieces[i].marked) plotStar(stars[pieces[i].index]);
+        if (pieces[i].marked) plotStar(backbuffer, stars[pieces[i].index]);
     int firstCannon = i;
     for (; i < pieceCount && pieces[i].kind == Kind::Cannon; i++)
         if (pieces[i].marked) drawBarrel(static_cast<Side>(pieces[i].index));

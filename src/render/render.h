@@ -1,6 +1,8 @@
 #pragma once
 #include <allegro.h>
 
+struct Star;
+
 // Set by the new-game set-up and the display switch: the next frame rebuilds restoreArea whole.
 extern bool fullRedrawRequested;
 // True while a frame restores last frame's dirty rectangles; false in a frame that copied the
@@ -21,3 +23,6 @@ void drawTunnelDamage(BITMAP* target);
 // The drifting star dots, all of them; restored pixel by pixel.
 void drawStars(BITMAP* target);
 void eraseStars(BITMAP* target, BITMAP* source);
+// One star alone, as those two do it, leaving its drawing fields as they are.
+void plotStar(BITMAP* target, const Star& s);
+void eraseStar(BITMAP* target, BITMAP* source, const Star& s);

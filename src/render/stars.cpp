@@ -46,3 +46,21 @@ void eraseStars(BITMAP* target, BITMAP* source) {
             putpixel(target, x, y, getpixel(source, x, y));
     }
 }
+
+void plotStar(BITMAP* target, const Star& s) {
+    int x = static_cast<int>(s.x);
+    int y = static_cast<int>(s.y);
+    if (Inside(target).has(x, y))
+        target->line[y][x] = static_cast<unsigned char>(s.colour);
+    else
+        putpixel(target, x, y, s.colour);
+}
+
+void eraseStar(BITMAP* target, BITMAP* source, const Star& s) {
+    int x = static_cast<int>(s.drawnX);
+    int y = static_cast<int>(s.drawnY);
+    if (Inside(target).has(x, y) && Inside(source).has(x, y))
+        target->line[y][x] = source->line[y][x];
+    else
+        putpixel(target, x, y, getpixel(source, x, y));
+}
