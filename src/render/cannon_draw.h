@@ -2,7 +2,7 @@
 // The two cannons as the game screen draws them: a barrel turned to the aim, then the body.
 #include <allegro.h>
 
-#include "render/dirty_tiles.h"
+#include "render/box.h"
 
 enum class Side { Left, Right };
 

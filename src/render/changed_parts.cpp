@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/objects.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/cannon_draw.h"
@@ -31,10 +30,11 @@ int pieceCount = 0;
 DirtyTiles dirty;
 bool anyChanged = false;
 
-// What the last frame drew, where the records' own drawing fields do not say it.
+// What the last frame drew, where the records' own drawing fields do not say it, and the same
+// for this frame, taken once before it is compared and kept after it is drawn.
 bool known = false;
-CannonLook lastLooks[2];
-HudMark lastHud[HUD_PIECE_COUNT];
+std::array<CannonLook, 2> lastLooks, looks;
+std::array<HudMark, HUD_PIECE_COUNT> lastHud, hud;
 std::array<int, STAR_COUNT> lastStarColours;
 
 void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
@@ -44,22 +44,6 @@ void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
         dirty.add(was);
         dirty.add(now);
     }
-}
-
-// Where drawSprite puts a picture centred at (x, y), and where eraseSprite restores it for
-// the float positions of shots and saucers.
-Box drawnBox(int frame, int x, int y) {
-    BITMAP* pic = FRAME_BITMAP(frame);
-    return screenPart(x - pic->w / 2, y - pic->h / 2, pic->w, pic->h);
-}
-Box erasedBox(int frame, float x, float y) {
-    BITMAP* pic = FRAME_BITMAP(frame);
-    return screenPart(static_cast<int>(x - pic->w / 2), static_cast<int>(y - pic->h / 2), pic->w,
-                      pic->h);
-}
-
-Box boxOf(const ScreenArea& a) {
-    return screenPart(a.x0, a.y0, a.x1 - a.x0 + 1, a.y1 - a.y0 + 1);
 }
 
 void addStars() {
@@ -75,7 +59,7 @@ void addStars() {
 void addCannons() {
     for (Side side : {Side::Left, Side::Right}) {
         CannonLook was = lastLooks[static_cast<int>(side)];
-        CannonLook now = cannonLook(side);
+        CannonLook now = looks[static_cast<int>(side)];
         if (!was.alive && !now.alive) continue;
         Box box = cannonBox(side);
         add(Kind::Cannon, static_cast<int>(side), !(now == was), box, box);
@@ -89,9 +73,10 @@ template <class Record> void addMoving(Kind kind, Record* pool, int count) {
         if (!r.drawn && !r.active) continue;
         bool same = r.drawn && r.active && r.drawnFrame == r.anim.frame && r.drawnX == r.x &&
                     r.drawnY == r.y;
-        Box was = r.drawn ? erasedBox(r.drawnFrame, r.drawnX, r.drawnY) : Box{};
-        Box now =
-            r.active ? drawnBox(r.anim.frame, static_cast<int>(r.x), static_cast<int>(r.y)) : Box{};
+        Box was = r.drawn ? onScreen(erasedSpriteBox(r.drawnFrame, r.drawnX, r.drawnY)) : Box{};
+        Box now = r.active ? onScreen(drawnSpriteBox(r.anim.frame, static_cast<int>(r.x),
+                                                     static_cast<int>(r.y)))
+                           : Box{};
         add(kind, i, !same, was, now);
     }
 }
@@ -102,24 +87,19 @@ void addAnims() {
         if (!a.drawn && !a.active) continue;
         bool same = a.drawn && a.active && a.drawnFrame == a.frame && a.drawnX == animX[i] &&
                     a.drawnY == animY[i];
-        Box was = a.drawn ? drawnBox(a.drawnFrame, a.drawnX, a.drawnY) : Box{};
-        Box now = a.active ? drawnBox(a.frame, animX[i], animY[i]) : Box{};
+        Box was = a.drawn ? onScreen(drawnSpriteBox(a.drawnFrame, a.drawnX, a.drawnY)) : Box{};
+        Box now = a.active ? onScreen(drawnSpriteBox(a.frame, animX[i], animY[i])) : Box{};
         add(Kind::Anim, i, !same, was, now);
     }
 }
 
 void addHud() {
-    HudMark now[HUD_PIECE_COUNT];
-    layoutHud();
-    markHud(now);
     for (int i = 0; i < HUD_PIECE_COUNT; i++) {
         const HudMark& was = lastHud[i];
-        if (!was.shown && !now[i].shown) continue;
-        bool same = was.shown && now[i].shown && was.version == now[i].version &&
-                    was.box.x0 == now[i].box.x0 && was.box.y0 == now[i].box.y0 &&
-                    was.box.x1 == now[i].box.x1 && was.box.y1 == now[i].box.y1;
-        add(Kind::Hud, i, !same, was.shown ? boxOf(was.box) : Box{},
-            now[i].shown ? boxOf(now[i].box) : Box{});
+        const HudMark& now = hud[i];
+        if (!was.shown && !now.shown) continue;
+        add(Kind::Hud, i, !(was.shown && was == now), was.shown ? onScreen(boxOf(was.box)) : Box{},
+            now.shown ? onScreen(boxOf(now.box)) : Box{});
     }
 }
 
@@ -137,10 +117,6 @@ void spread() {
     }
 }
 
-void restore(const Box& b) {
-    if (!b.empty()) copyArea(restoreArea, backbuffer, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-}
-
 void erase(const Piece& p) {
     switch (p.kind) {
     case Kind::Enemy:
@@ -156,7 +132,7 @@ void erase(const Piece& p) {
         eraseStar(backbuffer, restoreArea, stars[p.index]);
         break;
     default: // cannons and the display: their old box, straight from the static layer
-        restore(p.was);
+        copyArea(restoreArea, backbuffer, p.was);
         break;
     }
 }
@@ -193,11 +169,16 @@ void draw() {
     }
 }
 
+// The cannons and the display as this frame shows them; the display must be laid out.
+void takeLooks() {
+    looks = {cannonLook(Side::Left), cannonLook(Side::Right)};
+    markHud(hud.data());
+}
+
 // What every frame leaves for the next to compare with.
-void rememberLooks() {
-    lastLooks[0] = cannonLook(Side::Left);
-    lastLooks[1] = cannonLook(Side::Right);
-    markHud(lastHud);
+void keepLooks() {
+    lastLooks = looks;
+    lastHud = hud;
     for (int i = 0; i < STAR_COUNT; i++) {
         Star& s = stars[i];
         s.drawnX = s.x;
@@ -209,7 +190,8 @@ void rememberLooks() {
 } // namespace
 
 void rememberWholeFrame(bool knownNow) {
-    rememberLooks();
+    takeLooks(); // drawHud has laid the display out
+    keepLooks();
     known = knownNow;
 }
 
@@ -221,6 +203,8 @@ void redrawChangedParts() {
     pieceCount = 0;
     anyChanged = false;
     dirty.clear();
+    layoutHud();
+    takeLooks();
     addStars();
     addCannons();
     addMoving(Kind::Enemy, enemies.data(), ENEMY_POOL_SIZE);
@@ -228,12 +212,12 @@ void redrawChangedParts() {
     addAnims();
     addHud();
     if (!anyChanged) { // the same world as last frame: nothing to do
-        rememberLooks();
+        keepLooks();
         return;
     }
     spread();
     for (int i = 0; i < pieceCount; i++)
         if (pieces[i].marked) erase(pieces[i]);
     draw();
-    rememberLooks();
+    keepLooks();
 }

@@ -2,22 +2,10 @@
 // The parts of the screen a frame draws anew, kept as a coarse grid of 16 x 8 tiles: one bit a
 // tile, one word a tile row. A box marks every tile it reaches, so the grid can only claim
 // more than was marked, never less; the renderer relies on exactly that.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
-// A rectangle of the screen: x0, y0 inclusive, x1, y1 exclusive; empty when x1 <= x0 or
-// y1 <= y0.
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    bool operator==(const Box&) const = default;
-};
-
-// The part of a w x h rectangle at (x, y) that lies on the 640 x 480 screen.
-constexpr Box screenPart(int x, int y, int w, int h) {
-    return {std::max(x, 0), std::max(y, 0), std::min(x + w, 640), std::min(y + h, 480)};
-}
+#include "render/box.h"
 
 class DirtyTiles {
   public:

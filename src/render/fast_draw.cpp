@@ -17,10 +17,6 @@ namespace {
 
 using Byte = unsigned char;
 
-inline bool plain(BITMAP* b) {
-    return is_memory_bitmap(b) && bitmap_color_depth(b) == 8;
-}
-
 // The rectangle that is really copied: w x h pixels from (sx, sy) of the source to (dx, dy)
 // of the target. Empty when w or h is not positive.
 struct Span {
@@ -220,7 +216,7 @@ void copyRows(BITMAP* source, BITMAP* target, const Span& s) {
 } // namespace
 
 void copyArea(BITMAP* source, BITMAP* target, int x, int y, int w, int h) {
-    if (!plain(source) || !plain(target)) {
+    if (!plainBitmap(source) || !plainBitmap(target)) {
         blit(source, target, x, y, x, y, w, h);
         return;
     }
@@ -231,7 +227,7 @@ void copyArea(BITMAP* source, BITMAP* target, int x, int y, int w, int h) {
 }
 
 void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int w, int h) {
-    if (!plain(pic) || !plain(target)) {
+    if (!plainBitmap(pic) || !plainBitmap(target)) {
         masked_blit(pic, target, sx, sy, dx, dy, w, h);
         return;
     }

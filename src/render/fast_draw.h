@@ -1,13 +1,25 @@
 #pragma once
 #include <allegro.h>
 
+#include "render/box.h"
+
 // Copies between 8-bit memory bitmaps done straight on their rows. Allegro's own routines give
 // the same pixels but pay a call per row (and draw_sprite a test per pixel); at a couple of
 // thousand frames a second that was most of a frame. Anything that is not a plain 8-bit memory
 // bitmap goes to Allegro's routine instead.
 
+// The bitmaps these copies work on directly.
+inline bool plainBitmap(BITMAP* b) {
+    return is_memory_bitmap(b) && bitmap_color_depth(b) == 8;
+}
+
 // blit(source, target, x, y, x, y, w, h): the same rectangle in both, clipped alike.
 void copyArea(BITMAP* source, BITMAP* target, int x, int y, int w, int h);
+
+// The same for a box; an empty one copies nothing.
+inline void copyArea(BITMAP* source, BITMAP* target, const Box& b) {
+    if (!b.empty()) copyArea(source, target, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+}
 
 // masked_blit: the w x h part of `pic` at (sx, sy) onto `target` at (dx, dy), colour 0 left out.
 void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int w, int h);

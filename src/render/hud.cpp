@@ -88,6 +88,7 @@ int heatColour(float heat) {
 }
 
 // A bar 5 pixels wide growing upward from 20 pixels above the pivot; at heat 0 one line.
+constexpr int HEAT_BAR_W = 5;
 struct HeatBar {
     bool shown;
     int left, base, top, colour;
@@ -133,6 +134,11 @@ ScreenArea messageBoxArea() {
     growCentred(a, medium(), 210, BONUS_FORMAT, uiTexts[4], buildingBonus * difficulty);
     growCentred(a, medium(), 224, BONUS_FORMAT, uiTexts[5], accuracyBonus * difficulty);
     return a;
+}
+
+ScreenArea heatBarRoom(bool left) {
+    HeatBar bar = heatBar(left ? PIECE_LEFT_HEAT : PIECE_RIGHT_HEAT);
+    return {bar.left, bar.base - static_cast<int>(HEAT_MAX), bar.left + HEAT_BAR_W - 1, bar.base};
 }
 
 void layoutHud() {
@@ -182,7 +188,8 @@ void drawHudPiece(int piece) {
         return;
     }
     HeatBar bar = heatBar(piece);
-    if (bar.shown) rectfill(backbuffer, bar.left, bar.base, bar.left + 4, bar.top, bar.colour);
+    if (bar.shown)
+        rectfill(backbuffer, bar.left, bar.base, bar.left + HEAT_BAR_W - 1, bar.top, bar.colour);
 }
 
 void markHud(HudMark marks[HUD_PIECE_COUNT]) {
@@ -194,7 +201,7 @@ void markHud(HudMark marks[HUD_PIECE_COUNT]) {
         }
         // A bar's pixels follow from its rows and its colour.
         HeatBar bar = heatBar(piece);
-        ScreenArea box{bar.left, std::min(bar.top, bar.base), bar.left + 4,
+        ScreenArea box{bar.left, std::min(bar.top, bar.base), bar.left + HEAT_BAR_W - 1,
                        std::max(bar.top, bar.base)};
         marks[piece] = {bar.shown, static_cast<unsigned>(bar.colour), box};
     }

@@ -5,7 +5,6 @@
 
 #include "frame/objects.h"
 #include "frame/startup.h"
-#include "game/cannons.h"
 #include "game/collisions.h"
 #include "game/world.h"
 #include "render/cannon_draw.h"
@@ -24,16 +23,9 @@ namespace {
 constexpr int SCREEN_W_PX = 640;
 constexpr int SCREEN_H_PX = 480;
 constexpr int GROUND_Y = 300;
-constexpr int HEAT_BAR_W = 5;
 
-void restore(int x, int y, int w, int h) {
-    copyArea(restoreArea, backbuffer, x, y, w, h);
-}
 void restore(const Box& b) {
-    restore(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-}
-void restore(const ScreenArea& a) {
-    restore(a.x0, a.y0, a.x1 - a.x0 + 1, a.y1 - a.y0 + 1);
+    copyArea(restoreArea, backbuffer, b);
 }
 
 void copyBackdrop() {
@@ -65,13 +57,11 @@ void eraseEverything() {
         s.eraseSprite(restoreArea, backbuffer);
     for (Animation& a : anims)
         a.eraseSprite(restoreArea, backbuffer);
-    restore(hudStripArea());
+    restore(boxOf(hudStripArea()));
     // Between waves the messages stand in the box and are drawn over themselves each frame.
-    if (wavePause == 0) restore(messageBoxArea());
-    // The whole of both heat bars: at most HEAT_MAX + 1 rows from 20 above the pivot up.
-    int barH = static_cast<int>(HEAT_MAX) + 1;
-    restore(leftCannon.x - 15, leftCannon.y - 20 - barH + 1, HEAT_BAR_W, barH);
-    restore(rightCannon.x + 15, rightCannon.y - 20 - barH + 1, HEAT_BAR_W, barH);
+    if (wavePause == 0) restore(boxOf(messageBoxArea()));
+    restore(boxOf(heatBarRoom(true)));
+    restore(boxOf(heatBarRoom(false)));
     eraseStars(backbuffer, restoreArea);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <allegro.h>
 
+#include "render/box.h"
+
 struct Star;
 
 // Set by the new-game set-up and the display switch: the next frame rebuilds restoreArea whole.
@@ -15,6 +17,11 @@ void prepareRenderCaches();
 
 // Composes one frame of the running game in backbuffer and copies it to the screen.
 void renderFrame();
+
+// Where drawSprite puts frame `frame` centred at (x, y), and where eraseSprite restores it for
+// the float centres of shots and saucers (the halves are integer divisions either way).
+Box drawnSpriteBox(int frame, int x, int y);
+Box erasedSpriteBox(int frame, float x, float y);
 
 // The city as it stands, drawn into the static layer.
 void drawBuilding(BITMAP* target, int building);

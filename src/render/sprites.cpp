@@ -8,26 +8,20 @@
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
+#include "render/render.h"
 #include "screens/menu.h"
 
 namespace {
 
-// The position is the centre of the picture; the halves are integer divisions.
+// The position is the centre of the picture.
 void drawCentred(BITMAP* target, int frame, int x, int y, int slot) {
-    BITMAP* pic = FRAME_BITMAP(frame);
-    drawMasked(target, pic, x - pic->w / 2, y - pic->h / 2);
+    Box at = drawnSpriteBox(frame, x, y);
+    drawMasked(target, FRAME_BITMAP(frame), at.x0, at.y0);
     if (debugMode) {
         char number[16];
         std::snprintf(number, sizeof number, "%i", slot);
         textout_ex(target, font, number, x, y, 15, -1);
     }
-}
-
-void restoreCentred(BITMAP* source, BITMAP* target, int frame, float x, float y) {
-    BITMAP* pic = FRAME_BITMAP(frame);
-    int left = static_cast<int>(x - pic->w / 2);
-    int top = static_cast<int>(y - pic->h / 2);
-    copyArea(source, target, left, top, pic->w, pic->h);
 }
 
 // Shared by Shot and Enemy, whose positions are floats and whose frame is that of their
@@ -43,11 +37,24 @@ template <typename Record> void drawMoving(Record& r, BITMAP* target) {
 
 template <typename Record> void eraseMoving(Record& r, BITMAP* source, BITMAP* target) {
     if (!r.drawn) return;
-    restoreCentred(source, target, r.drawnFrame, r.drawnX, r.drawnY);
+    copyArea(source, target, erasedSpriteBox(r.drawnFrame, r.drawnX, r.drawnY));
     r.drawn = false;
 }
 
 } // namespace
+
+Box drawnSpriteBox(int frame, int x, int y) {
+    BITMAP* pic = FRAME_BITMAP(frame);
+    return boxAt(x - pic->w / 2, y - pic->h / 2, pic->w, pic->h);
+}
+
+// Worked out in floats and then truncated, which is not always the drawn box: off the screen's
+// left or top edge it may lie a pixel further in, never leaving a drawn pixel out.
+Box erasedSpriteBox(int frame, float x, float y) {
+    BITMAP* pic = FRAME_BITMAP(frame);
+    return boxAt(static_cast<int>(x - pic->w / 2), static_cast<int>(y - pic->h / 2), pic->w,
+                 pic->h);
+}
 
 void Animation::drawSprite(BITMAP* target, int x, int y) {
     if (!active) return;
@@ -60,10 +67,7 @@ void Animation::drawSprite(BITMAP* target, int x, int y) {
 
 void Animation::eraseSprite(BITMAP* source, BITMAP* target) {
     if (!drawn) return;
-    BITMAP* pic = FRAME_BITMAP(drawnFrame);
-    int left = drawnX - pic->w / 2;
-    int top = drawnY - pic->h / 2;
-    copyArea(source, target, left, top, pic->w, pic->h);
+    copyArea(source, target, drawnSpriteBox(drawnFrame, drawnX, drawnY));
     drawn = false;
 }
 

@@ -1,23 +1,40 @@
 // The star field: single pixels, so each one is restored by itself rather than by a rectangle.
-// Both loops go straight to the rows of a plain memory bitmap; a star outside its clipping
+// Pixels go straight to the rows of a plain memory bitmap; a star outside its clipping
 // rectangle, or any other kind of bitmap, takes Allegro's clipped pixel calls.
 #include "game/world.h"
+#include "render/fast_draw.h"
 #include "render/render.h"
 
 namespace {
 
-bool plain(BITMAP* b) {
-    return is_memory_bitmap(b) && bitmap_color_depth(b) == 8;
-}
-
 // The clipping rectangle of a plain bitmap, or an empty one for any other, so that every
-// pixel of the latter goes the slow way.
+// pixel of the latter goes the slow way. The loops over all stars work it out once.
 struct Inside {
     int x0, y0, x1, y1;
     explicit Inside(BITMAP* b)
-        : x0(b->cl), y0(b->ct), x1(plain(b) ? b->cr : b->cl), y1(plain(b) ? b->cb : b->ct) {}
+        : x0(b->cl), y0(b->ct), x1(plainBitmap(b) ? b->cr : b->cl),
+          y1(plainBitmap(b) ? b->cb : b->ct) {}
     bool has(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
+
+void plot(BITMAP* target, const Inside& inside, const Star& s) {
+    int x = static_cast<int>(s.x);
+    int y = static_cast<int>(s.y);
+    if (inside.has(x, y))
+        target->line[y][x] = static_cast<unsigned char>(s.colour);
+    else
+        putpixel(target, x, y, s.colour);
+}
+
+void restore(BITMAP* target, const Inside& into, BITMAP* source, const Inside& from,
+             const Star& s) {
+    int x = static_cast<int>(s.drawnX);
+    int y = static_cast<int>(s.drawnY);
+    if (into.has(x, y) && from.has(x, y))
+        target->line[y][x] = source->line[y][x];
+    else
+        putpixel(target, x, y, getpixel(source, x, y));
+}
 
 } // namespace
 
@@ -26,41 +43,20 @@ void drawStars(BITMAP* target) {
     for (Star& s : stars) {
         s.drawnX = s.x;
         s.drawnY = s.y;
-        int x = static_cast<int>(s.x);
-        int y = static_cast<int>(s.y);
-        if (inside.has(x, y))
-            target->line[y][x] = static_cast<unsigned char>(s.colour);
-        else
-            putpixel(target, x, y, s.colour);
+        plot(target, inside, s);
     }
 }
 
 void eraseStars(BITMAP* target, BITMAP* source) {
     const Inside into(target), from(source);
-    for (const Star& s : stars) {
-        int x = static_cast<int>(s.drawnX);
-        int y = static_cast<int>(s.drawnY);
-        if (into.has(x, y) && from.has(x, y))
-            target->line[y][x] = source->line[y][x];
-        else
-            putpixel(target, x, y, getpixel(source, x, y));
-    }
+    for (const Star& s : stars)
+        restore(target, into, source, from, s);
 }
 
 void plotStar(BITMAP* target, const Star& s) {
-    int x = static_cast<int>(s.x);
-    int y = static_cast<int>(s.y);
-    if (Inside(target).has(x, y))
-        target->line[y][x] = static_cast<unsigned char>(s.colour);
-    else
-        putpixel(target, x, y, s.colour);
+    plot(target, Inside(target), s);
 }
 
 void eraseStar(BITMAP* target, BITMAP* source, const Star& s) {
-    int x = static_cast<int>(s.drawnX);
-    int y = static_cast<int>(s.drawnY);
-    if (Inside(target).has(x, y) && Inside(source).has(x, y))
-        target->line[y][x] = source->line[y][x];
-    else
-        putpixel(target, x, y, getpixel(source, x, y));
+    restore(target, Inside(target), source, Inside(source), s);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Rectangles of the screen as the renderer plans with them.
+#include <algorithm>
+
+// x0, y0 inclusive, x1, y1 exclusive; empty when x1 <= x0 or y1 <= y0.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const Box&) const = default;
+};
+
+constexpr Box boxAt(int x, int y, int w, int h) {
+    return {x, y, x + w, y + h};
+}
+
+// The part of `b` that lies on the 640 x 480 screen.
+constexpr Box onScreen(const Box& b) {
+    return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, 640), std::min(b.y1, 480)};
+}
+
+constexpr Box screenPart(int x, int y, int w, int h) {
+    return onScreen(boxAt(x, y, w, h));
+}
