@@ -3,13 +3,23 @@
 #include "frame/debuglog.h"
 #include "frame/language.h"
 #include "frame/objects.h"
+#include "frame/options.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/render.h"
 #include "screens/menu.h"
 #include "screens/switching.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (int bad = parseOptions(argc, argv, options, stderr)) return bad;
+    if (options.showHelp) {
+        printHelp(stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        printVersion(stdout);
+        return 0;
+    }
     debugLogEnabled = true;
     if (startup() == 0) {
         takeFontsFromDatafile();

@@ -5,6 +5,7 @@
 #include "frame/datacheck.h"
 #include "frame/debuglog.h"
 #include "frame/objects.h"
+#include "frame/options.h"
 #include "music/music.h"
 #include "password.h"
 
@@ -115,6 +116,12 @@ int initAllegro() {
     logStartupMessage(14);
 
     logStartupMessage(18);
+    if (options.noSound) {
+        debugLogf("Sound switched off on the command line.");
+        soundInstalled = false;
+        logStartupMessage(2);
+        return 0;
+    }
     // Allegro falls back to its silent driver when no device answers; that is no sound card.
     int result = install_sound(DIGI_AUTODETECT, MIDI_NONE, ".");
     if (result != 0 || digi_card == DIGI_NONE) {
@@ -134,7 +141,10 @@ int initAllegro() {
 int initGraphics(int width, int height, int colourDepth) {
     debugLogf("%s (%ix%ix%ibpp)", startupMessages[15], width, height, colourDepth);
     set_color_depth(colourDepth);
-    if (set_gfx_mode(GFX_AUTODETECT, width, height, width, height) != 0) {
+    int card = GFX_AUTODETECT;
+    if (options.display == DisplayChoice::Window) card = GFX_AUTODETECT_WINDOWED;
+    if (options.display == DisplayChoice::Fullscreen) card = GFX_AUTODETECT_FULLSCREEN;
+    if (set_gfx_mode(card, width, height, width, height) != 0) {
         logStartupMessage(16);
         return -1;
     }

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame/options.h"
+
+namespace {
+
+struct Parsed {
+    int status;
+    Options options;
+    std::string err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "zarnok");
+    Parsed p{};
+    char buf[256] = {};
+    FILE* err = fmemopen(buf, sizeof buf, "w");
+    p.status = parseOptions(int(args.size()), const_cast<char**>(args.data()), p.options, err);
+    std::fclose(err);
+    p.err = buf;
+    return p;
+}
+
+TEST(OptionsTest, EachOptionSetsItsChoiceAndNothingElse) {
+    Parsed none = parse({});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.options.display, DisplayChoice::FromConfig);
+    EXPECT_FALSE(none.options.noSound || none.options.showHelp || none.options.showVersion);
+
+    EXPECT_EQ(parse({"--window"}).options.display, DisplayChoice::Window);
+    EXPECT_EQ(parse({"-w"}).options.display, DisplayChoice::Window);
+    EXPECT_EQ(parse({"--fullscreen"}).options.display, DisplayChoice::Fullscreen);
+    EXPECT_EQ(parse({"--window", "-f"}).options.display, DisplayChoice::Fullscreen);
+    EXPECT_TRUE(parse({"--nosound"}).options.noSound);
+    EXPECT_TRUE(parse({"-h"}).options.showHelp);
+    EXPECT_TRUE(parse({"--version"}).options.showVersion);
+}
+
+TEST(OptionsTest, UnknownArgumentsAreUsageErrorsNamingTheArgument) {
+    for (const char* bad : {"--windowed", "-x", "window", "--", "-", "--help=1", "-hw"}) {
+        Parsed p = parse({"-n", bad});
+        EXPECT_EQ(p.status, 2) << bad;
+        EXPECT_NE(p.err.find(std::string("'") + bad + "'"), std::string::npos) << p.err;
+    }
+}
+
+TEST(OptionsTest, HelpNamesEveryOption) {
+    char buf[2048] = {};
+    FILE* out = fmemopen(buf, sizeof buf, "w");
+    printHelp(out);
+    std::fclose(out);
+    for (const char* name : {"--help", "--version", "--window", "--fullscreen", "--nosound"})
+        EXPECT_NE(std::string(buf).find(name), std::string::npos) << name;
+}
+
+} // namespace
