@@ -16,6 +16,7 @@
 #include "scores/topten_recordings.h"
 #include "screens/menu.h"
 #include "topten_support.h"
+#include "version.h"
 
 namespace {
 
@@ -220,6 +221,9 @@ TEST(Replay, DamagedOrForeignFilesAreRefusedWithTheirReason) {
     for (std::size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
 
+    const std::string olderFormat = std::string("recorded by zarnok ") + ZARNOK_VERSION_STRING +
+                                    " in recording format 0; zarnok " + ZARNOK_VERSION_STRING +
+                                    " plays format 1 only";
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
@@ -234,7 +238,7 @@ TEST(Replay, DamagedOrForeignFilesAreRefusedWithTheirReason) {
         {"cut in the body", cut(good.size() - 9), "damaged"},
         {"one byte more", longer, "damaged"},
         {"oversized", huge, "longer than any recording"},
-        {"older format", patched(8, 0), "recording format 0; zarnok 1.0.0 plays format 1 only"},
+        {"older format", patched(8, 0), olderFormat.c_str()},
         {"newer format", patched(8, 2), "in recording format 2"},
         {"a flipped tick", patched(good.size() - 20, good[good.size() - 20] ^ 0x40), "damaged"},
     };
