@@ -12,7 +12,9 @@ void topTenRecordingName(int row, char* out) {
 
 void saveLastGame() {
     if (writeRecordingFile(LAST_GAME_FILE_NAME, liveRecording))
-        debugLogf("Game recorded in %s (%d ticks).", LAST_GAME_FILE_NAME, liveRecording.tickCount);
+        debugLogf("Game recorded in %s (%d ticks): score %d, wave %d, hit ratio %.4f.",
+                  LAST_GAME_FILE_NAME, liveRecording.tickCount, liveRecording.finalScore,
+                  liveRecording.finalWave, static_cast<double>(liveRecording.finalHitRatio));
     else
         debugLogf("Game not recorded: %s cannot be written.", LAST_GAME_FILE_NAME);
 }
