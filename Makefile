@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 .PHONY: all deps build play test unit-test sanitize-test fuzz-test bench sheet clean figures \
-	journey-win screenshots
+	journey-win screenshots golden-replays
 
 all: build
 
@@ -30,18 +30,23 @@ test: build
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -L sanitize
 	@$(MAKE) --no-print-directory fuzz-test
 
-# The top-ten file fuzzer (libFuzzer, clang, ASan+UBSan): a short run from the committed seed
-# corpus. New inputs go to $(FUZZ_BUILD)/corpus, never into the repository. The target works in
-# a temporary directory of its own, so paths are absolute. FUZZ_SECONDS sets the length; the
-# datafile builder runs under ASan there, so its leaks at exit are not reported.
+# The file fuzzers (libFuzzer, clang, ASan+UBSan): the top-ten table and the recording reader,
+# each a short run from its committed seed corpus. New inputs go to $(FUZZ_BUILD)/corpus*, never
+# into the repository. The targets work in temporary directories of their own, so paths are
+# absolute. FUZZ_SECONDS sets the length of each run; the datafile builder runs under ASan there,
+# so its leaks at exit are not reported.
 FUZZ_SECONDS ?= 15
 fuzz-test: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null
-	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topten_fuzz
-	@mkdir -p $(FUZZ_BUILD)/corpus
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topten_fuzz recording_fuzz
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-recording
 	@$(FUZZ_BUILD)/tests/fuzz/topten_fuzz -max_len=1024 -max_total_time=$(FUZZ_SECONDS) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/ \
 		$(abspath $(FUZZ_BUILD)/corpus) $(abspath tests/fuzz/corpus)
+	@$(FUZZ_BUILD)/tests/fuzz/recording_fuzz -max_len=8192 -timeout=10 \
+		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-artifact_prefix=$(abspath $(FUZZ_BUILD))/recording- \
+		$(abspath $(FUZZ_BUILD)/corpus-recording) $(abspath tests/fuzz/recording_corpus)
 
 bench: build
 	@if [ -x $(BUILD)/tests/bench/zarnok_bench ]; then $(BUILD)/tests/bench/zarnok_bench; else echo "no benchmarks built"; fi
@@ -63,3 +68,10 @@ sheet: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The golden recordings of tests/replays/golden, recorded anew by scripted players. On purpose
+# only: the unit test says which checkpoint and which part of the world changed; name that in the
+# commit that renews them.
+golden-replays: build
+	@cmake --build $(BUILD) -j $(JOBS) --target make_replays
+	@$(BUILD)/tests/replays/make_replays tests/replays/golden

@@ -158,8 +158,9 @@ def parse_log_line(line):
 
 class Game:
     def __init__(self, build_dir, windowed=True, sound=False, datafile="good", workdir=None,
-                 readonly=False, start=True, extra_env=None, xserver=True):
+                 readonly=False, start=True, extra_env=None, xserver=True, args=()):
         self.build_dir = os.path.abspath(build_dir)
+        self.args = list(args)
         self.windowed = windowed
         self.sound = sound
         self.datafile = datafile
@@ -348,7 +349,7 @@ class Game:
 
     def start(self):
         binary = os.path.join(self.build_dir, "zarnok")
-        cmd = [binary]
+        cmd = [binary] + self.args
         if self.readonly and os.geteuid() == 0:
             user = pwd.getpwnam(READONLY_USER)
             cmd = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid,
@@ -400,10 +401,16 @@ class Game:
         return self.path(name)
 
     def stderr_text(self):
+        return self._private_text("stderr.txt")
+
+    def stdout_text(self):
+        return self._private_text("stdout.txt")
+
+    def _private_text(self, name):
         if not self._private:
             return ""
         try:
-            with open(os.path.join(self._private, "stderr.txt"), "r", errors="replace") as f:
+            with open(os.path.join(self._private, name), "r", errors="replace") as f:
                 return f.read()
         except FileNotFoundError:
             return ""
