@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 .PHONY: all deps build play test unit-test sanitize-test fuzz-test bench sheet clean figures \
-	journey-win screenshots goldens
+	journey-win screenshots goldens golden-replays
 
 all: build
 
@@ -72,3 +72,10 @@ sheet: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The golden recordings of tests/replays/golden, recorded anew by scripted players. On purpose
+# only: the unit test says which checkpoint and which part of the world changed; name that in the
+# commit that renews them.
+golden-replays: build
+	@cmake --build $(BUILD) -j $(JOBS) --target make_replays
+	@$(BUILD)/tests/replays/make_replays tests/replays/golden

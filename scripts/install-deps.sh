@@ -4,7 +4,7 @@
 set -eu
 PKGS=(
   build-essential cmake pkg-config
-  liballegro4-dev libaldmb1-dev libdumb1-dev
+  liballegro4-dev libaldmb1-dev libdumb1-dev zlib1g-dev
   libfreetype-dev libpng-dev fonts-play fonts-terminus fonts-dejavu-core
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils sox alsa-utils

@@ -9,6 +9,7 @@
 #include "render/render.h"
 #include "screens/menu.h"
 #include "screens/switching.h"
+#include "screens/watch.h"
 
 int main(int argc, char** argv) {
     if (int bad = parseOptions(argc, argv, options, stderr)) return bad;
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     debugLogEnabled = true;
+    int status = 0;
     if (startup() == 0) {
         takeFontsFromDatafile();
         prepareRenderCaches();
@@ -31,10 +33,14 @@ int main(int argc, char** argv) {
         set_display_switch_callback(SWITCH_OUT, onSwitchOut);
         set_mouse_sprite(FRAME_BITMAP(OBJ_POINTER));
         set_mouse_sprite_focus(20, 20);
-        runLanguageSelection();
-        runMainMenu();
+        if (options.replayFile) {
+            status = watchRecording(options.replayFile);
+        } else {
+            runLanguageSelection();
+            runMainMenu();
+        }
     }
     shutdown();
-    return 0;
+    return status;
 }
 END_OF_MAIN()

@@ -9,20 +9,28 @@ Options options;
 namespace {
 
 // One row per option: the help text is made from this table, so the two cannot disagree.
+// An option with an argument names it in `argument` and takes the next word of the command line.
 struct OptionRow {
     const char* longName;
     char shortName;
+    const char* argument;
     const char* help;
-    void (*apply)(Options&);
+    void (*apply)(Options&, const char* value);
 };
 
 constexpr OptionRow OPTION_ROWS[] = {
-    {"help", 'h', "show this help and exit", [](Options& o) { o.showHelp = true; }},
-    {"version", 'V', "show the version and exit", [](Options& o) { o.showVersion = true; }},
-    {"window", 'w', "play in a window", [](Options& o) { o.display = DisplayChoice::Window; }},
-    {"fullscreen", 'f', "play fullscreen",
-     [](Options& o) { o.display = DisplayChoice::Fullscreen; }},
-    {"nosound", 'n', "play without music and sound effects", [](Options& o) { o.noSound = true; }},
+    {"help", 'h', nullptr, "show this help and exit",
+     [](Options& o, const char*) { o.showHelp = true; }},
+    {"version", 'V', nullptr, "show the version and exit",
+     [](Options& o, const char*) { o.showVersion = true; }},
+    {"window", 'w', nullptr, "play in a window",
+     [](Options& o, const char*) { o.display = DisplayChoice::Window; }},
+    {"fullscreen", 'f', nullptr, "play fullscreen",
+     [](Options& o, const char*) { o.display = DisplayChoice::Fullscreen; }},
+    {"nosound", 'n', nullptr, "play without music and sound effects",
+     [](Options& o, const char*) { o.noSound = true; }},
+    {"replay", 'r', "FILE", "watch a recorded game (LASTGAME.ZRP is the last one played)",
+     [](Options& o, const char* file) { o.replayFile = file; }},
 };
 
 const OptionRow* findRow(const char* arg) {
@@ -42,7 +50,16 @@ int parseOptions(int argc, char** argv, Options& out, FILE* err) {
             std::fprintf(err, "zarnok: unknown option '%s' (try 'zarnok --help')\n", argv[i]);
             return 2;
         }
-        row->apply(out);
+        const char* value = nullptr;
+        if (row->argument) {
+            if (i + 1 >= argc) {
+                std::fprintf(err, "zarnok: option '%s' needs a %s (try 'zarnok --help')\n", argv[i],
+                             row->argument);
+                return 2;
+            }
+            value = argv[++i];
+        }
+        row->apply(out, value);
     }
     return 0;
 }
@@ -52,7 +69,8 @@ void printHelp(FILE* out) {
                       "Defend the city against 30 waves of alien saucers.\n\n");
     for (const OptionRow& row : OPTION_ROWS) {
         char names[40];
-        std::snprintf(names, sizeof names, "-%c, --%s", row.shortName, row.longName);
+        std::snprintf(names, sizeof names, "-%c, --%s%s%s", row.shortName, row.longName,
+                      row.argument ? " " : "", row.argument ? row.argument : "");
         std::fprintf(out, "  %-22s %s\n", names, row.help);
     }
     std::fprintf(out, "\nThe game reads and writes its files in the current directory.\n");

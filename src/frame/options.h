@@ -10,6 +10,7 @@ struct Options {
     bool noSound = false;
     bool showHelp = false;
     bool showVersion = false;
+    const char* replayFile = nullptr; // play this recording back instead of the menu
 };
 
 extern Options options;

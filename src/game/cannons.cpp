@@ -36,10 +36,7 @@ void cool(Cannon& c) {
 
 } // namespace
 
-void updateAiming() {
-    if (mouse_needs_poll()) poll_mouse();
-    const int mouseX = mouse_x;
-    const int mouseY = mouse_y;
+void updateAiming(int mouseX, int mouseY) {
     aim(leftCannon, mouseX, mouseY);
     aim(rightCannon, mouseX, mouseY);
     if (!leftCannon.alive && !rightCannon.alive) gameOver = true;

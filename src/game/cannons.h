@@ -9,6 +9,7 @@ inline constexpr float HEAT_FIRE_LIMIT = 18.28f;
 inline constexpr float COOLING_THRESHOLD = 15.0f;
 inline constexpr float SHELL_SPEED = 5.0f;
 
-void updateAiming();
+// Aims both barrels at the crosshair and counts down their cooldowns.
+void updateAiming(int mouseX, int mouseY);
 void fireCannon(int side);
 void coolCannons();

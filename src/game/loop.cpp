@@ -6,6 +6,8 @@
 #include "game/anim_step.h"
 #include "game/cannons.h"
 #include "game/newgame.h"
+#include "game/recording.h"
+#include "game/replay.h"
 #include "game/shots.h"
 #include "game/waves.h"
 #include "game/world.h"
@@ -43,18 +45,29 @@ void onLogicTimer() {
     if (!switchedOut) ++logicTicks;
 }
 
+TickInput readTickInput() {
+    if (replayActive()) return replayNextInput();
+    TickInput in;
+    if (mouse_needs_poll()) poll_mouse();
+    if (keyboard_needs_poll()) poll_keyboard();
+    in.mouseX = mouse_x;
+    in.mouseY = mouse_y;
+    in.buttons = mouse_b & 3;
+    in.escape = key[KEY_ESC] != 0;
+    in.f12 = key[KEY_F12] != 0;
+    return in;
+}
+
 void logicTick() {
     if (soundInstalled && musicOn) musicTick();
-    updateAiming();
+    TickInput in = readTickInput();
+    updateAiming(in.mouseX, in.mouseY);
 
-    if (keyboard_needs_poll()) poll_keyboard();
-    if (key[KEY_ESC]) gameOver = true;
-    if (key[KEY_F12]) screenshotRequested = true;
+    if (in.escape) gameOver = true;
+    if (in.f12) screenshotRequested = true;
 
-    if (mouse_needs_poll()) poll_mouse();
-    const int buttons = mouse_b;
-    if ((buttons & 1) && leftCannon.cooldown == 0) fireCannon(CANNON_LEFT);
-    if ((buttons & 2) && rightCannon.cooldown == 0) fireCannon(CANNON_RIGHT);
+    if ((in.buttons & 1) && leftCannon.cooldown == 0) fireCannon(CANNON_LEFT);
+    if ((in.buttons & 2) && rightCannon.cooldown == 0) fireCannon(CANNON_RIGHT);
 
     updateShots();
     if (wavePause == 0) updateWave();
@@ -63,24 +76,38 @@ void logicTick() {
     driftStars();
 
     // Keeping pace, the count falls to 0 every tick and the barrels cool every tick; catching
-    // up after a stall, only every fifth owed tick cools.
-    if (--logicTicks % COOLING_PERIOD == 0) coolCannons();
+    // up after a stall, only every fifth owed tick cools. A replay cools as the recorded count
+    // did, whatever its own clock owes.
+    const int left = --logicTicks;
+    if (!replayActive()) in.owed = left + 1;
+    if ((in.owed - 1) % COOLING_PERIOD == 0) coolCannons();
 
     stepShownScore();
     if (gameOver || gameWon) --endCountdown;
     if (wavePause > 0) --wavePause;
+    afterTick(in);
 }
 
-void runGame() {
-    newGame();
-    initStars();
+namespace {
 
-    // The clock stays installed for the whole program run; later games reuse it.
+// The clock stays installed for the whole program run; later games reuse it. False when it
+// could not be installed.
+bool ensureLogicTimer() {
     if (!timerInstalled) {
         logicTimerFailed = installLogicTimer() < 0;
         timerInstalled = true;
     }
-    if (logicTimerFailed) {
+    return !logicTimerFailed;
+}
+
+} // namespace
+
+void runGame() {
+    startRecording();
+    newGame();
+    initStars();
+
+    if (!ensureLogicTimer()) {
         // No clock, no ticks: the end countdown could never run out. The game is over before it
         // starts, and the loop below does not run.
         gameOver = true;
@@ -95,4 +122,27 @@ void runGame() {
     }
 
     show_mouse(nullptr);
+    finishRecording();
+}
+
+ReplayMismatch runReplay(const Recording& rec) {
+    replayStart(rec);
+    if (!ensureLogicTimer()) {
+        replayStop();
+        return {};
+    }
+    logicTicks = 0;
+    // Every recorded tick runs, also those the game ran after its countdown had run out.
+    while (!replayFinished() && replayMismatch().tick < 0) {
+        serviceDisplaySwitch();
+        if (keyboard_needs_poll()) poll_keyboard();
+        if (key[KEY_ESC]) break;
+        while (logicTicks > 0 && !switchedOut && !replayFinished() && replayMismatch().tick < 0)
+            logicTick();
+        drawGameFrame();
+    }
+    show_mouse(nullptr);
+    const ReplayMismatch m = replayMismatch();
+    replayStop();
+    return m;
 }

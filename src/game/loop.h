@@ -6,6 +6,11 @@ constexpr int END_COUNTDOWN_TICKS = 75;
 // Plays one game: new world, the 25 Hz logic clock, a frame on every pass, and a return 75 ticks
 // after the game was lost, abandoned or won.
 void runGame();
+// Plays a recording in the game screen at the game's pace until it ends, a checkpoint does not
+// match (returned) or the player presses Escape.
+struct Recording;
+struct ReplayMismatch;
+ReplayMismatch runReplay(const Recording& rec);
 // The logic clock's callback: one more tick owed unless the display is switched away.
 void onLogicTimer();
 // One logic tick, exactly as the game loop runs it. It takes one owed tick off logicTicks, so

@@ -5,6 +5,7 @@
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "game/loop.h"
+#include "game/recording.h"
 #include "game/world.h"
 #include "render/render.h"
 #include "screens/switching.h"
@@ -25,6 +26,7 @@ void resetStack(FreeStack& stack) {
 
 void newGame() {
     screenshotRequested = false;
+    resetSoundRequests();
     fullRedrawRequested = true;
 
     shotsFired = 0;

@@ -6,6 +6,7 @@
 
 #include "game/loop.h"
 #include "game/newgame.h"
+#include "game/recording.h"
 #include "game/world.h"
 
 namespace {
@@ -63,9 +64,13 @@ const char* checkPool(const char* name, const FreeStack& stack, const bool (&act
 
 } // namespace
 
-void simStartGame(int newDifficulty, unsigned seed) {
+void simStartGame(int newDifficulty, unsigned seed, int recordEvery) {
     seedRandom(seed);
     difficulty = newDifficulty;
+    if (recordEvery > 0)
+        startRecording(recordEvery);
+    else
+        stopRecording();
     newGame();
     initStars();
     applyInput(SimInput{});

@@ -25,8 +25,9 @@ struct SimInput {
 };
 
 // Seeds the random generator with `seed`, sets `difficulty` and starts a game as runGame does
-// (newGame, then initStars). Clears the scripted input.
-void simStartGame(int difficulty, unsigned seed);
+// (newGame, then initStars). Clears the scripted input. With recordEvery > 0 the game is
+// recorded into liveRecording as runGame records it, a checkpoint every recordEvery ticks.
+void simStartGame(int difficulty, unsigned seed, int recordEvery = 0);
 
 // Sets the input, then runs `owed` logic ticks back to back as the game loop does when that many
 // are owed (logicTicks = owed; tick while logicTicks > 0). owed = 1 is the loop keeping pace,

@@ -1,6 +1,7 @@
 #include "game/sound.h"
 
 #include "frame/startup.h"
+#include "game/recording.h"
 #include "screens/menu.h"
 
 SampleStarter startSample = play_sample;
@@ -17,6 +18,7 @@ int soundPan(int pan) {
 }
 
 void playSound(int id, int volume, int pan, int frequency, int loop) {
+    noteSoundRequest(id, volume, pan, frequency, loop);
     // Without a sound driver nothing is touched, not even the datafile.
     if (!soundInstalled) return;
     if (id < 0 || id >= SOUND_COUNT) return;

@@ -207,6 +207,56 @@ void seedRandom(unsigned seed) {
     randomSeeded = true;
 }
 
+namespace {
+
+constexpr int RANDOM_WORDS = 32;
+constexpr int FRONT_AT = RANDOM_WORDS * 4;
+constexpr int REAR_AT = FRONT_AT + 4;
+
+void putWord(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+uint32_t getWord(const unsigned char* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+} // namespace
+
+// The 32 words of the state table, then where the two taps stand in it. Both taps lie in the
+// table past its first word, which holds the generator's type.
+RandomState captureRandomState() {
+    if (!randomSeeded) seedRandom(static_cast<unsigned>(std::time(nullptr)));
+    RandomState out;
+    for (int i = 0; i < RANDOM_WORDS; ++i)
+        putWord(&out.bytes[i * 4], static_cast<uint32_t>(randomState[i]));
+    putWord(&out.bytes[FRONT_AT], static_cast<uint32_t>(randomData.fptr - randomState));
+    putWord(&out.bytes[REAR_AT], static_cast<uint32_t>(randomData.rptr - randomState));
+    return out;
+}
+
+bool randomStateValid(const RandomState& state) {
+    const uint32_t front = getWord(&state.bytes[FRONT_AT]);
+    const uint32_t rear = getWord(&state.bytes[REAR_AT]);
+    // The additive generator of this table size keeps its taps three words apart.
+    constexpr uint32_t SEPARATION = 3;
+    if (front < 1 || front >= RANDOM_WORDS || rear < 1 || rear >= RANDOM_WORDS) return false;
+    return (front + (RANDOM_WORDS - 1) - rear) % (RANDOM_WORDS - 1) == SEPARATION;
+}
+
+bool restoreRandomState(const RandomState& state) {
+    if (!randomStateValid(state)) return false;
+    // initstate_r sets up the table's type and bounds; the words and taps are then the saved ones.
+    initstate_r(1, reinterpret_cast<char*>(randomState), sizeof randomState, &randomData);
+    for (int i = 0; i < RANDOM_WORDS; ++i)
+        randomState[i] = static_cast<int32_t>(getWord(&state.bytes[i * 4]));
+    randomData.fptr = randomState + getWord(&state.bytes[FRONT_AT]);
+    randomData.rptr = randomState + getWord(&state.bytes[REAR_AT]);
+    randomSeeded = true;
+    return true;
+}
+
 void spawnAnim(int x, int y, int firstFrame, int frameCount, int mode, int delay) {
     const int s = animStack.peek();
     if (s == -1) return;

@@ -169,6 +169,17 @@ int randomBelow(int n);
 // Seeds the generator explicitly (tests, benchmarks and soak runs use it for repeatable games).
 void seedRandom(unsigned seed);
 
+// The generator's whole state as bytes, so a recorded game can be replayed from where its
+// draws began (the generator is seeded once per run, so a later game starts mid-sequence).
+constexpr int RANDOM_STATE_BYTES = 136;
+struct RandomState {
+    std::array<unsigned char, RANDOM_STATE_BYTES> bytes{};
+};
+RandomState captureRandomState();
+// False, with the generator untouched, for bytes no generator state could hold.
+bool randomStateValid(const RandomState& state);
+bool restoreRandomState(const RandomState& state);
+
 void spawnAnim(int x, int y, int firstFrame, int frameCount, int mode, int delay);
 int spawnShot(int x, int y, float angle, float speed, int type, int kind);
 void releaseShot(int slot);

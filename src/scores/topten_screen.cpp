@@ -10,6 +10,7 @@
 #include "game/world.h"
 #include "scores/name_entry.h"
 #include "scores/topten_display.h"
+#include "scores/topten_recordings.h"
 #include "scores/ui_text.h"
 #include "screens/switching.h"
 
@@ -129,6 +130,7 @@ void enterTopTen() {
         } while (!pollNameEntryKey());
         std::memcpy(row.name, nameEntryBuffer, sizeof row.name);
         saveTopTen();
+        keepRecordingWithRow(entryPosition);
     }
     showTopTen();
 }

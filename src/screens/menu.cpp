@@ -11,6 +11,7 @@
 #include "game/world.h"
 #include "music/music.h"
 #include "scores/topten.h"
+#include "scores/topten_recordings.h"
 #include "scores/topten_screen.h"
 #include "screens/story.h"
 #include "screens/switching.h"
@@ -85,6 +86,7 @@ void playOneGame() {
     if (soundInstalled && musicOn) startGameMusic();
     runGame();
     if (soundInstalled && musicOn) stopGameMusic();
+    saveLastGame();
     enterTopTen();
     drawMainMenu();
     limitMouseToMenu(); // the game sets its own range

@@ -38,6 +38,28 @@ TEST(OptionsTest, EachOptionSetsItsChoiceAndNothingElse) {
     EXPECT_TRUE(parse({"--nosound"}).options.noSound);
     EXPECT_TRUE(parse({"-h"}).options.showHelp);
     EXPECT_TRUE(parse({"--version"}).options.showVersion);
+    EXPECT_EQ(none.options.replayFile, nullptr);
+}
+
+// The word after --replay is its file, whatever it looks like; without one it is a usage error.
+TEST(OptionsTest, ReplayTakesTheNextWordAsItsFile) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* file;
+        bool window;
+    };
+    for (const Case& c : std::vector<Case>{{{"--replay", "LASTGAME.ZRP"}, "LASTGAME.ZRP", false},
+                                           {{"-r", "x.zrp", "-w"}, "x.zrp", true},
+                                           {{"-w", "--replay", "-n"}, "-n", true}}) {
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_STREQ(p.options.replayFile, c.file);
+        EXPECT_EQ(p.options.display == DisplayChoice::Window, c.window);
+        EXPECT_FALSE(p.options.noSound);
+    }
+    Parsed missing = parse({"-w", "--replay"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("'--replay' needs a FILE"), std::string::npos) << missing.err;
 }
 
 TEST(OptionsTest, UnknownArgumentsAreUsageErrorsNamingTheArgument) {
@@ -53,7 +75,8 @@ TEST(OptionsTest, HelpNamesEveryOption) {
     FILE* out = fmemopen(buf, sizeof buf, "w");
     printHelp(out);
     std::fclose(out);
-    for (const char* name : {"--help", "--version", "--window", "--fullscreen", "--nosound"})
+    for (const char* name :
+         {"--help", "--version", "--window", "--fullscreen", "--nosound", "--replay FILE"})
         EXPECT_NE(std::string(buf).find(name), std::string::npos) << name;
 }
 

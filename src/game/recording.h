@@ -1,0 +1,90 @@
+#pragma once
+// A recorded game: the input of every logic tick and, every few seconds of game time, a hash of
+// each part of the world. The game's own input is the only thing a replay needs besides the
+// settings and the random generator's state at the start; the hashes prove that the world took
+// the same course.
+#include <array>
+#include <cstdint>
+
+#include "game/world.h"
+
+// Everything one logic tick reads from the player and the clock.
+struct TickInput {
+    int owed = 1;     // ticks owed when this one ran, itself included (barrel cooling reads it)
+    int mouseX = 320; // the crosshair
+    int mouseY = 150;
+    int buttons = 0; // as mouse_b: bit 0 the left cannon, bit 1 the right cannon
+    bool escape = false;
+    bool f12 = false;
+};
+
+// The parts of the world a hash tells apart, so a mismatch says where the games parted.
+enum WorldPart : int {
+    PART_SHOTS,
+    PART_SAUCERS,
+    PART_ANIMATIONS,
+    PART_FREE_STACKS,
+    PART_SCORE,
+    PART_CANNONS,
+    PART_CITY,
+    PART_STARS,
+    PART_SOUNDS,
+    PART_RANDOM,
+    WORLD_PART_COUNT
+};
+const char* worldPartName(int part);
+
+struct WorldHash {
+    std::array<uint32_t, WORLD_PART_COUNT> parts{};
+    bool operator==(const WorldHash&) const = default;
+};
+
+// The hash of the world as it is now. Only what the game logic reads and writes counts: the
+// renderer's bookkeeping (where a picture was drawn last) is left out.
+WorldHash hashWorld();
+// Returns the first part in which a and b differ, or -1 when they agree.
+int firstDifferentPart(const WorldHash& a, const WorldHash& b);
+
+// Every sound the logic asks for goes into the sound part of the hash, played or not.
+void noteSoundRequest(int id, int volume, int pan, int frequency, int loop);
+void resetSoundRequests();
+
+// One hour of play at 25 ticks a second; a longer game keeps its first hour.
+constexpr int RECORDING_MAX_TICKS = 90000;
+constexpr int RECORDING_MAX_CHECKPOINTS = 4096;
+constexpr int CHECKPOINT_TICKS = 50; // two seconds of game time
+constexpr int GAME_VERSION_LENGTH = 16;
+
+struct Recording {
+    char gameVersion[GAME_VERSION_LENGTH] = {}; // the build that recorded it, for messages
+    int difficulty = 1;
+    bool jokeMode = false;
+    bool debugMode = false;
+    int language = 1;
+    RandomState random{};
+    int checkpointTicks = CHECKPOINT_TICKS;
+    // How the game ended, for the message at the end of a replay.
+    int finalScore = 0;
+    int finalWave = 0;
+    float finalHitRatio = 0;
+    int tickCount = 0;
+    std::array<TickInput, RECORDING_MAX_TICKS> ticks;
+    // checkpoints[k] is the world after tick (k + 1) x checkpointTicks.
+    int checkpointCount = 0;
+    std::array<WorldHash, RECORDING_MAX_CHECKPOINTS> checkpoints;
+};
+
+// The game being played (or last played) in this run.
+extern Recording liveRecording;
+
+// Starts recording the game about to be set up: call before newGame and initStars. Seeds the
+// generator first when nothing has drawn from it yet, so its state can be kept.
+void startRecording(int checkpointTicks = CHECKPOINT_TICKS);
+void stopRecording();
+bool recordingActive();
+// Adds the finished game's results to the live recording.
+void finishRecording();
+
+// Called by the logic tick once it has run: a recording keeps the input and, on a checkpoint
+// tick, the world's hash; a replay compares the world with its hash instead.
+void afterTick(const TickInput& input);

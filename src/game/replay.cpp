@@ -1,0 +1,88 @@
+#include "game/replay.h"
+
+#include <allegro.h>
+
+#include "frame/texts.h"
+#include "game/loop.h"
+#include "game/newgame.h"
+#include "screens/menu.h"
+
+namespace {
+
+const Recording* source = nullptr;
+int ticksRun = 0;
+ReplayMismatch mismatch;
+
+} // namespace
+
+void replayStart(const Recording& rec) {
+    source = nullptr;
+    stopRecording();
+    difficulty = rec.difficulty;
+    jokeMode = rec.jokeMode;
+    debugMode = rec.debugMode;
+    selectUiTexts(rec.language);
+    restoreRandomState(rec.random);
+    newGame();
+    initStars();
+    source = &rec;
+    ticksRun = 0;
+    mismatch = ReplayMismatch{};
+}
+
+int replayRunTo(int tick) {
+    while (source && ticksRun < tick && !replayFinished() && mismatch.tick < 0) {
+        // One owed tick; the recorded count decides the barrels' cooling.
+        logicTicks = 1;
+        logicTick();
+    }
+    return ticksRun;
+}
+
+int replayTicksRun() {
+    return ticksRun;
+}
+
+bool replayFinished() {
+    return !source || ticksRun >= source->tickCount;
+}
+
+ReplayMismatch replayMismatch() {
+    return mismatch;
+}
+
+void replayStop() {
+    source = nullptr;
+}
+
+bool replayActive() {
+    return source != nullptr;
+}
+
+TickInput replayNextInput() {
+    TickInput in = source->ticks[ticksRun];
+    // The crosshair is drawn where the recorded pointer was.
+    position_mouse(in.mouseX, in.mouseY);
+    mouse_x = in.mouseX;
+    mouse_y = in.mouseY;
+    return in;
+}
+
+void replayCheckTick() {
+    ++ticksRun;
+    if (mismatch.tick >= 0) return;
+    // The ticks after the last checkpoint are held to the results the game ended with (unless
+    // the recording was cut at its longest and the game went on).
+    if (ticksRun == source->tickCount && source->tickCount < RECORDING_MAX_TICKS &&
+        (score != source->finalScore || wave != source->finalWave ||
+         accuracy != source->finalHitRatio)) {
+        mismatch = ReplayMismatch{ticksRun, PART_SCORE};
+        return;
+    }
+    const int every = source->checkpointTicks;
+    if (ticksRun % every != 0) return;
+    const int k = ticksRun / every - 1;
+    if (k >= source->checkpointCount) return;
+    const int part = firstDifferentPart(hashWorld(), source->checkpoints[k]);
+    if (part >= 0) mismatch = ReplayMismatch{ticksRun, part};
+}

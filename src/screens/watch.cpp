@@ -1,0 +1,52 @@
+#include "screens/watch.h"
+
+#include <cstdio>
+
+#include "frame/debuglog.h"
+#include "frame/startup.h"
+#include "game/loop.h"
+#include "game/recording_file.h"
+#include "game/replay.h"
+#include "music/music.h"
+#include "screens/menu.h"
+#include "screens/switching.h"
+#include "version.h"
+
+namespace {
+
+void say(FILE* to, const char* text) {
+    std::fprintf(to, "zarnok: %s\n", text);
+    debugLog(text);
+}
+
+// Too large for the stack.
+Recording watched;
+
+} // namespace
+
+int watchRecording(const char* path) {
+    if (const char* why = readRecordingFile(path, watched)) {
+        say(stderr, why);
+        return 1;
+    }
+    currentScreen = SCREEN_GAME;
+    if (soundInstalled && musicOn) startGameMusic();
+    const ReplayMismatch m = runReplay(watched);
+    if (soundInstalled && musicOn) stopGameMusic();
+
+    char text[256];
+    if (m.tick >= 0) {
+        std::snprintf(text, sizeof text,
+                      "Replay of %s stopped at tick %d: the %s differ from the recording, which "
+                      "zarnok %.16s made; this is zarnok %s.",
+                      path, m.tick, worldPartName(m.part), watched.gameVersion,
+                      ZARNOK_VERSION_STRING);
+        say(stderr, text);
+        return 1;
+    }
+    std::snprintf(text, sizeof text, "Replay of %s: score %d, wave %d, hit ratio %.4f (%s).", path,
+                  score, wave, static_cast<double>(accuracy),
+                  replayFinished() ? "played to its end" : "stopped by Escape");
+    say(stdout, text);
+    return 0;
+}
