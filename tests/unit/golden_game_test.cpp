@@ -1,6 +1,7 @@
-// Game frames against their golden pictures, each at a checkpoint of a scripted game played by
-// the real logic ticks: an ordinary moment of wave 1, the pause before a wave with its bonus
-// lines, the debug overlay, the game lost and the game won.
+// Game frames against their golden pictures, each at a moment of a golden recording
+// (tests/replays/golden) replayed through the real logic ticks: an ordinary moment in each
+// language, the pause before a wave with its bonus lines, joke mode, the debug overlay, the
+// game lost and the game won.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -10,7 +11,8 @@
 #include <vector>
 
 #include "frame/texts.h"
-#include "game/simulation.h"
+#include "game/recording_file.h"
+#include "game/replay.h"
 #include "game/waves.h"
 #include "game/world.h"
 #include "golden_support.h"
@@ -19,102 +21,74 @@
 
 namespace {
 
-// The crosshair leads the first saucer in flight and both buttons are held three ticks in
-// four while one is up; with nothing up it sweeps slowly.
-SimInput hunter(int t) {
-    SimInput in;
-    in.mouseX = 220 + (t * 7) % 200;
-    in.mouseY = 120;
-    for (const Enemy& e : enemies)
-        if (e.active) {
-            in.mouseX = static_cast<int>(e.x + e.dirX * e.speed * 4);
-            in.mouseY = static_cast<int>(e.y);
-            in.buttons = t % 4 == 0 ? 0 : 3;
-            break;
-        }
-    return in;
-}
-
-// Never fires: the city and then the cannons fall.
-SimInput idle(int t) {
-    SimInput in;
-    in.mouseX = 100 + (t * 3) % 440;
-    in.mouseY = 200;
-    return in;
-}
+Recording recording; // too large for the stack
 
 struct Checkpoint {
     std::string name;
-    int language;
-    int difficulty;
-    unsigned seed;
-    bool debug;
-    SimInput (*script)(int);
-    std::function<void()> before; // changes to the fresh game, if any
+    const char* recordingFile;
     std::function<bool()> reached;
 };
+
+std::function<bool()> atTick(int tick) {
+    return [tick] { return replayTicksRun() >= tick; };
+}
 
 bool wavePauseWithBonuses() {
     return wave >= 2 && wavePause > 0 && wavePause < WAVE_PAUSE_TICKS - 5 && buildingBonus > 0 &&
            accuracyBonus > 0;
 }
 
-// Ticks played towards the current checkpoint.
-int ticksPlayed = 0;
-
-std::vector<Checkpoint> checkpoints() {
-    auto afterTicks = [](int n) { return [n] { return ++ticksPlayed >= n; }; };
-    auto fresh = [] { ticksPlayed = 0; };
-    std::vector<Checkpoint> out;
-    for (int lang : {LANG_GERMAN, LANG_ENGLISH}) {
-        const std::string tag = lang == LANG_GERMAN ? "_de" : "_en";
-        out.push_back({"game_ordinary" + tag, lang, 1, 11, false, hunter, fresh, afterTicks(420)});
-        out.push_back(
-            {"game_pause_bonus" + tag, lang, 2, 12, false, hunter, fresh, wavePauseWithBonuses});
-        out.push_back(
-            {"game_over" + tag, lang, 3, 13, false, idle, fresh, [] { return gameOver; }});
-        // The last wave at once: the scripted player need not clear 29 waves to be shown the win.
-        out.push_back({"game_won" + tag, lang, 1, 14, false, hunter, [] { wave = WAVE_COUNT; },
-                       [] { return gameWon; }});
-    }
-    out.push_back({"game_debug_en", LANG_ENGLISH, 2, 15, true, hunter, fresh, afterTicks(300)});
-    return out;
-}
+const Checkpoint CHECKPOINTS[] = {
+    {"game_ordinary_en", "easy.zrp", atTick(400)},
+    {"game_ordinary_de", "normal.zrp", atTick(400)},
+    {"game_pause_bonus_en", "won.zrp", wavePauseWithBonuses},
+    {"game_pause_bonus_de", "normal.zrp", wavePauseWithBonuses},
+    {"game_joke_en", "joke.zrp", atTick(500)},
+    {"game_debug_de", "debug.zrp", atTick(300)},
+    {"game_over_de", "lost.zrp", [] { return gameOver; }},
+    {"game_won_en", "won.zrp", [] { return gameWon; }},
+};
 
 class GoldenGameFrames : public ::testing::TestWithParam<Checkpoint> {
   protected:
     void SetUp() override {
         savedDebug = debugMode;
+        savedJoke = jokeMode;
         savedLanguage = language;
     }
     void TearDown() override {
+        replayStop();
         debugMode = savedDebug;
+        jokeMode = savedJoke;
         selectUiTexts(savedLanguage);
     }
-    bool savedDebug = false;
+    bool savedDebug = false, savedJoke = false;
     int savedLanguage = LANG_ENGLISH;
 };
 
 TEST_P(GoldenGameFrames, MatchTheGoldenPicture) {
     const Checkpoint& c = GetParam();
-    selectUiTexts(c.language);
-    debugMode = c.debug;
-    jokeMode = false;
-    simStartGame(c.difficulty, c.seed);
-    c.before();
-    constexpr int TICK_LIMIT = 200000;
-    int t = 0;
-    while (!c.reached() && t < TICK_LIMIT)
-        simTick(c.script(t++));
-    ASSERT_LT(t, TICK_LIMIT) << c.name << ": the scripted game never reached its checkpoint";
+    const std::string path =
+        std::string(ZARNOK_SOURCE_DIR) + "/tests/replays/golden/" + c.recordingFile;
+    const char* why = readRecordingFile(path.c_str(), recording);
+    ASSERT_EQ(why, nullptr) << c.recordingFile << ": " << why;
+    replayStart(recording);
+    while (!c.reached() && !replayFinished() && replayMismatch().tick < 0)
+        replayRunTo(replayTicksRun() + 1);
+    ASSERT_LT(replayMismatch().tick, 0)
+        << c.recordingFile << " no longer replays: its world differs at tick "
+        << replayMismatch().tick << ", in the " << worldPartName(replayMismatch().part);
+    ASSERT_TRUE(c.reached()) << c.name << ": " << c.recordingFile
+                             << " ended before the moment this picture shows";
     clear_to_color(screen, 1);
     fullRedrawRequested = true;
     renderFrame();
     const std::string difference = golden::compareWithGolden(c.name.c_str(), screen);
-    EXPECT_TRUE(difference.empty()) << difference << " (after " << t << " ticks)";
+    EXPECT_TRUE(difference.empty())
+        << difference << " (" << c.recordingFile << " after " << replayTicksRun() << " ticks)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, GoldenGameFrames, ::testing::ValuesIn(checkpoints()),
+INSTANTIATE_TEST_SUITE_P(Pictures, GoldenGameFrames, ::testing::ValuesIn(CHECKPOINTS),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
