@@ -33,6 +33,11 @@ std::function<bool()> atTick(int tick) {
     return [tick] { return replayTicksRun() >= tick; };
 }
 
+// Names the checkpoint in gtest's messages instead of dumping its bytes.
+void PrintTo(const Checkpoint& c, std::ostream* os) {
+    *os << c.name;
+}
+
 bool wavePauseWithBonuses() {
     return wave >= 2 && wavePause > 0 && wavePause < WAVE_PAUSE_TICKS - 5 && buildingBonus > 0 &&
            accuracyBonus > 0;

@@ -87,6 +87,11 @@ struct Screen {
     std::function<void()> draw;
 };
 
+// Names the screen in gtest's messages instead of dumping its bytes.
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.name;
+}
+
 std::vector<Screen> allScreens() {
     std::vector<Screen> out;
     out.push_back({"language", LANG_ENGLISH, [] { drawLanguageScreen(); }});
