@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 .PHONY: all deps build play test unit-test sanitize-test fuzz-test bench sheet clean figures \
-	journey-win screenshots golden-replays
+	journey-win screenshots goldens golden-replays
 
 all: build
 
@@ -62,6 +62,15 @@ journey-win: build
 # The README's pictures (docs/), taken from the real game.
 screenshots: build
 	@python3 scripts/screenshots.py $(BUILD)
+
+# Golden pictures: writes tests/golden/*.png anew where the screens now differ, and for each a
+# side-by-side picture (golden, now, differing pixels in white) in $(BUILD)/golden-diff.
+# Only for a change to a picture that is meant: look at the pictures, then commit them.
+goldens: build
+	@rm -rf $(BUILD)/golden-diff
+	@ZARNOK_GOLDEN_RENEW=1 $(BUILD)/tests/zarnok_unit --gtest_filter='*Golden*' --gtest_brief=1
+	@git status --short tests/golden
+	@if [ -d $(BUILD)/golden-diff ]; then echo "review: $(BUILD)/golden-diff"; fi
 
 sheet: build
 	@cmake --build $(BUILD) --target sheet

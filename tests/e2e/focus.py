@@ -1,4 +1,6 @@
-"""Another X client to hand the keyboard focus to, as a player switches to another window."""
+"""Another X client to hand the keyboard focus to, as a player switches to another window.
+With cover=True it opens over the game's picture (the windowed game sits at the top left), so
+the game's window is really damaged while it is away."""
 import os
 import subprocess
 import time
@@ -7,10 +9,11 @@ from harness import HarnessError
 
 
 class OtherWindow:
-    def __init__(self, g):
+    def __init__(self, g, cover=False):
         self.g = g
         env = dict(os.environ, DISPLAY=g.display)
-        self.proc = subprocess.Popen(["xmessage", "-geometry", "+700+520", "-name", "zarnok-away",
+        geometry = "600x440+20+20" if cover else "+700+520"
+        self.proc = subprocess.Popen(["xmessage", "-geometry", geometry, "-name", "zarnok-away",
                                       "somewhere else"], env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         deadline = time.time() + 20

@@ -1,0 +1,136 @@
+"""Another window opens over the game and takes the focus, then the player comes back and it
+goes: on every screen the picture afterwards is the one before, pixel for pixel (a game goes
+on, so there the display and the city must be whole). While covered, the capture must show the
+other window, so the game's window was really damaged.
+
+Screens: the language screen, the menu, the story page, the mission page, the top-ten table,
+a game."""
+# e2e-timeout: 240
+import time
+
+from harness import Checks, Game, HarnessError, build_dir_from_argv
+from focus import OtherWindow
+from journey import click, leave_after_game
+
+build = build_dir_from_argv()
+check = Checks(verbose=True)
+
+
+def settle(g, timeout=10):
+    """Waits until two captures in a row are equal (a static screen), returns the capture."""
+    deadline = time.time() + timeout
+    last = g.capture()
+    while True:
+        time.sleep(0.3)
+        now = g.capture()
+        if now.data == last.data:
+            return now
+        if time.time() > deadline:
+            raise HarnessError("the screen did not settle")
+        last = now
+
+
+def differing_pixels(a, b):
+    return sum(1 for i in range(0, len(a.data), 3) if a.data[i:i + 3] != b.data[i:i + 3])
+
+
+def cover_and_return(g, game_window):
+    """Opens the other window over the game with the focus, then gives the focus back and
+    closes it. Returns the capture taken while covered."""
+    away = OtherWindow(g, cover=True)
+    try:
+        away.focus()
+        time.sleep(0.8)
+        covered = g.capture()
+        g._x("xdotool", "windowfocus", "--sync", game_window)
+        time.sleep(0.3)
+    finally:
+        away.close()
+    time.sleep(0.8)
+    return covered
+
+
+def static_screen(g, game_window, what):
+    g.move(600, 460)  # the pointer away from what is compared (the menu keeps it in range)
+    before = settle(g)
+    covered = cover_and_return(g, game_window)
+    check(differing_pixels(covered, before) > 100000,
+          "%s: the other window covered the game (%d pixels changed)"
+          % (what, differing_pixels(covered, before)))
+    # A busy X server may take a moment to take the other window away.
+    deadline = time.time() + 10
+    while True:
+        after = settle(g)
+        n = differing_pixels(after, before)
+        if n == 0 or time.time() > deadline:
+            break
+    check(n == 0, "%s: the picture is the one before after the other window went (%d pixels "
+          "differ)" % (what, n))
+    if n:
+        after.save(g.path("after-%s.png" % what.replace(" ", "-")))
+        before.save(g.path("before-%s.png" % what.replace(" ", "-")))
+
+
+def covered_share(img):
+    """The share of the middle of the picture in its most common colour: the other window's
+    plain background when it lies over the game."""
+    counts = {}
+    for y in range(60, 420, 4):
+        for x in range(60, 580, 4):
+            p = img.pixel(x, y)
+            counts[p] = counts.get(p, 0) + 1
+    return max(counts.values()) / sum(counts.values())
+
+
+def coloured_rows(img, y0, y1):
+    return sum(1 for y in range(y0, y1) if len({img.pixel(x, y) for x in range(0, 640, 8)}) > 1)
+
+
+with Game(build, windowed=True, sound=False) as g:
+    g.wait_for_log("Datafiles ready.", timeout=30)
+    game_window = g.wait_window()
+    time.sleep(1.0)
+    static_screen(g, game_window, "language screen")
+
+    g.key("2")
+    time.sleep(1.0)
+    static_screen(g, game_window, "menu")
+
+    g.key("3")
+    time.sleep(1.0)
+    static_screen(g, game_window, "story page")
+    click(g, 330, 300)
+    time.sleep(1.0)
+    static_screen(g, game_window, "mission page")
+    click(g, 330, 300)
+    time.sleep(1.0)
+
+    g.key("4")
+    time.sleep(1.0)
+    static_screen(g, game_window, "top-ten table")
+    click(g, 330, 300)
+    time.sleep(1.0)
+
+    g.key("1")
+    time.sleep(3.0)
+    covered = cover_and_return(g, game_window)
+    share = covered_share(covered)
+    check(share > 0.8, "the other window covered the game (%.0f%% of the middle in one colour)"
+          % (100 * share))
+    # A busy X server may take a moment to take the other window away.
+    deadline = time.time() + 10
+    while True:
+        img = g.capture()
+        hud, city = coloured_rows(img, 0, 45), coloured_rows(img, 300, 480)
+        if (hud > 10 and city > 150) or time.time() > deadline:
+            break
+        time.sleep(0.3)
+    check(hud > 10, "the heads-up display is whole after coming back (%d of 45 rows)" % hud)
+    if not check(city > 150, "the city is whole after coming back (%d of 180 rows)" % city):
+        img.save(g.path("after-game.png"))
+
+    g.key("Escape")
+    status = leave_after_game(g)
+    check(status == 0, "the game exits cleanly (status %r)" % status)
+
+check.finish("display switch under a covering window: all checks passed")
