@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     debugLogEnabled = true;
-    if (startup() == 0) {
+    int result = startup();
+    if (result == 0) {
         takeFontsFromDatafile();
         prepareRenderCaches();
         difficulty = 1;
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
         runMainMenu();
     }
     shutdown();
-    return 0;
+    // A start-up that stopped is a failure: its stage's code is the exit status, and the row
+    // that says why goes to the terminal too (or to the launcher's dialog).
+    if (result != 0) reportStartupFailure(stderr);
+    return result;
 }
 END_OF_MAIN()
