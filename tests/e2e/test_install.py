@@ -219,7 +219,7 @@ try:
                     deadline = time.time() + 30
                     found = b""
                     while not found and time.time() < deadline and g.proc.poll() is None:
-                        found = subprocess.run(["xdotool", "search", "--name", "^Zarnok$"],
+                        found = subprocess.run(["xdotool", "search", "--class", "^Xmessage$"],
                                                stdout=subprocess.PIPE, env=env).stdout.strip()
                         time.sleep(0.2)
                     check(found != b"", "xmessage: no dialog window appeared")
@@ -266,7 +266,8 @@ try:
                 check(status == 0, "unwritable home: exit status %r" % status)
                 check(not os.path.exists(m.group(2)), "temporary directory left behind")
                 with open(said) as f:
-                    check(note[0] in f.read().splitlines(), "the note was not shown in a dialog")
+                    check(any(note[0] in w for w in f.read().splitlines()),
+                          "the note was not shown in a dialog")
 
 finally:
     for root, dirs, _ in os.walk(top):

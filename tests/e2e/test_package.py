@@ -48,7 +48,7 @@ try:
 
     launcher = os.path.join(usr, "games", "zarnok")
     for path, executable in (("games/zarnok", True), ("games/zarnok-shot2png", True),
-                             ("lib/games/zarnok/zarnok", True),
+                             ("libexec/zarnok/zarnok", True),
                              ("share/games/zarnok/ZRNKDAT2.DAT", False),
                              ("share/applications/zarnok.desktop", False),
                              ("share/metainfo/io.github.zarnok.zarnok.metainfo.xml", False),
