@@ -1,34 +1,98 @@
 # Zarnok: `make play` to build and start the game, `make test` to build and run every test.
-# Both install any missing Debian packages first and rebuild only what changed.
+# Both install any missing Debian packages first (play only those the game needs) and rebuild
+# only what changed.
 
 BUILD      ?= build
+PLAY_BUILD ?= build-play
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DIST_DIR   ?= build-dist
+DEB_DIR    ?= build-deb
 RUN_DIR    ?= run
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+PLAY_ARGS  ?=
+VERSION    := $(shell awk '/^project/ { print $$3 }' CMakeLists.txt)
+TARBALL    := $(DIST_DIR)/zarnok-$(VERSION).tar.gz
 
-.PHONY: all deps build play test unit-test sanitize-test fuzz-test bench sheet clean figures \
-	journey-win screenshots goldens golden-replays
+.PHONY: all deps test-deps build play test unit-test sanitize-test fuzz-test bench sheet clean \
+	figures journey-win screenshots dist deb goldens golden-replays
 
 all: build
 
+# What building and running the game needs; test-deps adds the tools of the tests and the package.
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh game
 
-build: deps
+test-deps:
+	@./scripts/install-deps.sh test
+
+build: test-deps
 	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	@./scripts/play.sh $(BUILD) $(RUN_DIR)
+# For players: the display first, then only the game's packages, only the game and its
+# datafile (in a build directory of its own, without the tests), the build's chatter in a log.
+# PLAY_ARGS go to the game (scripts/play.sh starts it in a window unless given --fullscreen).
+play:
+	@if [ -z "$${DISPLAY:-}" ]; then \
+		echo "Zarnok needs an X display. Without one, run it as: xvfb-run -a make play" >&2; \
+		exit 1; fi
+	@./scripts/install-deps.sh game
+	@echo "Building the game in $(PLAY_BUILD)/ (a minute or two the first time)..."
+	@mkdir -p $(PLAY_BUILD)
+	@{ cmake -S . -B $(PLAY_BUILD) -DZARNOK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) && \
+		cmake --build $(PLAY_BUILD) -j $(JOBS) --target zarnok; } >$(PLAY_BUILD)/build.log 2>&1 || \
+		{ tail -n 25 $(PLAY_BUILD)/build.log; \
+		  echo "The build failed; its whole log is $(PLAY_BUILD)/build.log" >&2; exit 1; }
+	@echo "Starting Zarnok from $(RUN_DIR)/"
+	@./scripts/play.sh $(PLAY_BUILD) $(RUN_DIR) $(PLAY_ARGS)
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure
+# Everything: the build's tests (unit, end-to-end, the package unpacked and started), the
+# sanitizer build's and the fuzzer's.
+test: build deb
+	@cd $(BUILD) && ZARNOK_DEB_DIR=$(abspath $(DEB_DIR)) ctest --output-on-failure
+	@$(MAKE) --no-print-directory sanitize-test
+	@$(MAKE) --no-print-directory fuzz-test
+
+# The quick inner loop: builds only the unit tests (and the datafile they read) and runs them.
+# GTEST_FILTER narrows them, e.g. make unit-test GTEST_FILTER='OptionsTest.*'.
+GTEST_FILTER ?= *
+unit-test: test-deps
+	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zarnok_unit
+	@$(BUILD)/tests/zarnok_unit --gtest_filter='$(GTEST_FILTER)'
+
+# The unit tests and the display-switch stress under AddressSanitizer and UBSan.
+sanitize-test: test-deps
 	@cmake -S . -B $(ASAN_BUILD) -DZARNOK_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -L sanitize
-	@$(MAKE) --no-print-directory fuzz-test
+
+# The source tarball: every file under version control (and new ones not ignored), in
+# zarnok-VERSION/. It builds on its own: make deb builds the package from it.
+dist: $(TARBALL)
+
+SOURCE_FILES := $(shell ./scripts/source-files.sh 2>/dev/null)
+$(TARBALL): $(SOURCE_FILES)
+	@./scripts/dist.sh $(VERSION) $(DIST_DIR)
+
+# The Debian package, built with debhelper from the unpacked tarball (so the tarball is checked
+# too) and passed through lintian, which must report no errors. DEB_ENV is put before the build,
+# e.g. DEB_ENV="PATH=/usr/lib/ccache:$$PATH".
+DEB_ENV ?=
+DEB_STAMP := $(DEB_DIR)/.built-$(VERSION)
+deb: $(DEB_STAMP)
+
+$(DEB_STAMP): $(TARBALL) | test-deps
+	@rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)
+	@tar -xzf $(TARBALL) -C $(DEB_DIR)
+	@echo "Building the package in $(DEB_DIR)/ (log: $(DEB_DIR)/build.log)..."
+	@cd $(DEB_DIR)/zarnok-$(VERSION) && env $(DEB_ENV) dpkg-buildpackage -b -us -uc \
+		>../build.log 2>&1 || { tail -n 30 $(DEB_DIR)/build.log; exit 1; }
+	@lintian --fail-on error --tag-display-limit 0 $(DEB_DIR)/zarnok_$(VERSION)_*.deb
+	@ls $(DEB_DIR)/*.deb
+	@touch $@
 
 # The file fuzzers (libFuzzer, clang, ASan+UBSan): the top-ten table and the recording reader,
 # each a short run from its committed seed corpus. New inputs go to $(FUZZ_BUILD)/corpus*, never
@@ -36,7 +100,7 @@ test: build
 # absolute. FUZZ_SECONDS sets the length of each run; the datafile builder runs under ASan there,
 # so its leaks at exit are not reported.
 FUZZ_SECONDS ?= 15
-fuzz-test: deps
+fuzz-test: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null
 	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topten_fuzz recording_fuzz
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-recording
@@ -76,7 +140,7 @@ sheet: build
 	@cmake --build $(BUILD) --target sheet
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DIST_DIR) $(DEB_DIR)
 
 # The golden recordings of tests/replays/golden, recorded anew by scripted players. On purpose
 # only: the unit test says which checkpoint and which part of the world changed; name that in the

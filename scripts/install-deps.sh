@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its datafile builder and its tests need.
+# Installs the Debian packages that are missing.
+#   install-deps.sh game   what building and running the game needs (make play)
+#   install-deps.sh test   that, and the tools of the tests and the package (make test, make deb)
 # Only missing packages are installed, so a second run costs a dpkg query and nothing else.
 set -eu
-PKGS=(
+GAME_PKGS=(
   build-essential cmake pkg-config
   liballegro4-dev libaldmb1-dev libdumb1-dev zlib1g-dev
-  libfreetype-dev libpng-dev fonts-play fonts-terminus fonts-dejavu-core
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-utils sox alsa-utils
+  libfreetype-dev libpng-dev fonts-play fonts-dejavu-core
 )
+TEST_PKGS=(
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  xvfb xdotool imagemagick x11-utils
+  debhelper lintian appstream desktop-file-utils git
+)
+case "${1:-test}" in
+  game) PKGS=("${GAME_PKGS[@]}") ;;
+  test) PKGS=("${GAME_PKGS[@]}" "${TEST_PKGS[@]}") ;;
+  *) echo "usage: $0 [game|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then

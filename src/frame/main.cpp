@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     }
     debugLogEnabled = true;
     int status = 0;
-    if (startup() == 0) {
+    int result = startup();
+    if (result == 0) {
         takeFontsFromDatafile();
         prepareRenderCaches();
         difficulty = 1;
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
         }
     }
     shutdown();
+    // A start-up that stopped is a failure: its stage's code is the exit status, and the row
+    // that says why goes to the terminal too (or to the launcher's dialog).
+    if (result != 0) {
+        reportStartupFailure(stderr);
+        return result;
+    }
     return status;
 }
 END_OF_MAIN()

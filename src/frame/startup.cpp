@@ -2,6 +2,8 @@
 
 #include <aldumb.h>
 
+#include <cstdio>
+
 #include "frame/datacheck.h"
 #include "frame/debuglog.h"
 #include "frame/objects.h"
@@ -10,6 +12,7 @@
 #include "password.h"
 
 int startupStage = 0;
+int startupErrorRow = 0;
 bool soundInstalled = false;
 BITMAP* backbuffer = nullptr;
 BITMAP* restoreArea = nullptr;
@@ -24,12 +27,18 @@ constexpr int SCREEN_W_PX = 640;
 constexpr int SCREEN_H_PX = 480;
 constexpr int COLOUR_DEPTH = 8;
 
+// Logs the row that tells why start-up stops and keeps it for the player's terminal.
+void logStartupError(int row) {
+    logStartupMessage(row);
+    startupErrorRow = row;
+}
+
 // Creates one cleared 640x480 picture, announced in the log like the backbuffer.
 BITMAP* createScreenBitmap() {
     logStartupMessage(29);
     BITMAP* bmp = create_system_bitmap(SCREEN_W_PX, SCREEN_H_PX);
     if (!bmp) {
-        logStartupMessage(28);
+        logStartupError(28);
         return nullptr;
     }
     clear_bitmap(bmp);
@@ -52,7 +61,7 @@ bool loadGameData() {
     if (!palette) {
         if (gameData) unload_datafile(gameData);
         gameData = nullptr;
-        logStartupMessage(24);
+        logStartupError(24);
         return false;
     }
     logStartupMessage(25);
@@ -66,6 +75,7 @@ bool loadGameData() {
 
 int startup() {
     startupStage = 0;
+    startupErrorRow = 0;
     if (initAllegro() != 0) return 1;
     startupStage = 1;
     if (initGraphics(SCREEN_W_PX, SCREEN_H_PX, COLOUR_DEPTH) != 0) return 2;
@@ -89,28 +99,28 @@ int initAllegro() {
     logStartupMessage(1);
     logStartupMessage(3);
     if (allegro_init() != 0) {
-        logStartupMessage(4);
+        logStartupError(4);
         return 1;
     }
     logStartupMessage(5);
 
     logStartupMessage(9);
     if (install_timer() != 0) {
-        logStartupMessage(10);
+        logStartupError(10);
         return 3;
     }
     logStartupMessage(11);
 
     logStartupMessage(6);
     if (install_mouse() == -1) {
-        logStartupMessage(7);
+        logStartupError(7);
         return 2;
     }
     logStartupMessage(8);
 
     logStartupMessage(12);
     if (install_keyboard() != 0) {
-        logStartupMessage(13);
+        logStartupError(13);
         return 4;
     }
     logStartupMessage(14);
@@ -145,7 +155,7 @@ int initGraphics(int width, int height, int colourDepth) {
     if (options.display == DisplayChoice::Window) card = GFX_AUTODETECT_WINDOWED;
     if (options.display == DisplayChoice::Fullscreen) card = GFX_AUTODETECT_FULLSCREEN;
     if (set_gfx_mode(card, width, height, width, height) != 0) {
-        logStartupMessage(16);
+        logStartupError(16);
         return -1;
     }
     logStartupMessage(17);
@@ -179,6 +189,12 @@ int shutdown() {
     }
     exitAllegro();
     return 0;
+}
+
+void reportStartupFailure(FILE* out) {
+    if (startupErrorRow <= 0 || startupErrorRow >= STARTUP_MESSAGE_ROWS) return;
+    const char* text = startupMessages[startupErrorRow];
+    std::fprintf(out, "zarnok: %s\n", text ? text : "start-up failed");
 }
 
 void exitAllegro() {

@@ -1,8 +1,12 @@
 #pragma once
 #include <allegro.h>
 
+#include <cstdio>
+
 // How far start-up got; shutdown undoes exactly the stages reached.
 extern int startupStage;
+// The StartupMessages row logged for the failure that stopped start-up; 0 when none did.
+extern int startupErrorRow;
 extern bool soundInstalled;
 
 extern BITMAP* backbuffer;  // every screen is composed here, then copied to `screen`
@@ -24,6 +28,9 @@ int initAllegro();
 int initGraphics(int width, int height, int colourDepth);
 int shutdown();
 void exitAllegro();
+// Writes the row that stopped start-up as one line "zarnok: <row>" to `out`; nothing after a
+// start-up that succeeded.
+void reportStartupFailure(FILE* out);
 
 // Takes the nine font globals from the loaded datafile (objects 218..20 in their fixed order).
 void takeFontsFromDatafile();

@@ -483,6 +483,12 @@ class Game:
                 raise HarnessError("no game window within %ss%s" % (timeout, self._exit_note()))
             time.sleep(0.1)
 
+    def window_size(self, wid):
+        """(width, height) of an X window."""
+        out = self._x("xwininfo", "-id", wid).decode()
+        fields = dict(l.strip().split(":", 1) for l in out.splitlines() if ":" in l)
+        return int(fields["Width"]), int(fields["Height"])
+
     def wait_window(self, timeout=20):
         """Waits for the game window and gives it the keyboard focus."""
         w = self.window(timeout)

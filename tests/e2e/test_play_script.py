@@ -1,11 +1,12 @@
 """The launcher behind `make play`: without a display it says in one line how to run the game
-instead; with one it starts the game from the run directory it was given."""
+instead; with one it starts the game from the run directory it was given, in a window unless
+told --fullscreen, even where no allegro.cfg chooses a driver."""
 import os
 import subprocess
 import tempfile
 import shutil
 
-from harness import Checks, Game, build_dir_from_argv
+from harness import Checks, Game, SCREEN_W, SCREEN_H, build_dir_from_argv
 from startup_rows import ROW
 
 build = build_dir_from_argv()
@@ -27,16 +28,23 @@ try:
 finally:
     shutil.rmtree(run_dir, ignore_errors=True)
 
-# With a display: the launcher fills the run directory and the game starts there.
-with Game(build, datafile="missing", start=False) as g:
-    g.proc = subprocess.Popen([script, build, g.workdir], env=g.env(), stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              start_new_session=True)
-    g.wait_for_log(ROW[25], timeout=30)
-    check(os.path.exists(g.path("ZRNKDAT2.DAT")), "launcher did not copy the datafile")
-    g.wait_window(timeout=30)
-    g.wait_for_picture(min_colours=3, timeout=20)
-    check(g.quit(timeout=60) == 0, "game from the launcher did not exit cleanly")
-    check(g.log_lines()[-1] == ROW[22], "last log line %r" % g.log_lines()[-1:])
+# With a display: the launcher fills the run directory and the game starts there. The harness
+# writes no allegro.cfg here, so the driver is the launcher's choice.
+for args, size in (([], (640, 480)), (["--fullscreen"], (SCREEN_W, SCREEN_H))):
+    with Game(build, windowed=False, datafile="missing", start=False) as g:
+        g.proc = subprocess.Popen([script, build, g.workdir] + args, env=g.env(),
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, start_new_session=True)
+        g.wait_for_log(ROW[25], timeout=30)
+        check(os.path.exists(g.path("ZRNKDAT2.DAT")), "launcher did not copy the datafile")
+        wid = g.window(timeout=30)
+        check(g.window_size(wid) == size, "%r: window %r, not %r"
+              % (args, g.window_size(wid), size))
+        if not args:
+            g.offset = (0, 0)
+            g.wait_window(timeout=30)
+            g.wait_for_picture(min_colours=3, timeout=20)
+        check(g.quit(timeout=60) == 0, "%r: game from the launcher did not exit cleanly" % args)
+        check(g.log_lines()[-1] == ROW[22], "%r: last log line %r" % (args, g.log_lines()[-1:]))
 
 check.finish("ok")

@@ -1,6 +1,8 @@
 """Start-up failures: no datafile, one stored under another password, a truncated one, one
 without the palette, no X display. Each stops at its stage, undoes what was done, logs the
-documented lines and exits with status 0. A missing sound card is logged and is no failure."""
+documented lines, exits with the stage's result code and writes the log's error row, and only
+that, as one "zarnok:" line to standard error. A missing sound card is logged and is no
+failure: status 0 and no such line."""
 
 from harness import Checks, Game, build_dir_from_argv
 from startup_rows import ROW, expected_run, match_log, rows
@@ -14,23 +16,32 @@ def crashed(g):
     return any(s in err for s in ("Segmentation", "double free", "Aborted", "Sanitizer"))
 
 
-# Each case: how the game is started, and its whole expected log.
+def reason_lines(g):
+    """The lines the game wrote to standard error for the player (ALSA adds its own)."""
+    return [l for l in g.stderr_text().splitlines() if l.startswith("zarnok:")]
+
+
+# Each case: how the game is started, its whole expected log, its exit status and the row that
+# says why on standard error.
+no_datafile = expected_run(sound=False, datafile_ok=False)
 cases = [
-    ("missing", dict(datafile="missing"), expected_run(sound=False, datafile_ok=False)),
-    ("wrongpass", dict(datafile="wrongpass"), expected_run(sound=False, datafile_ok=False)),
-    ("truncated", dict(datafile="truncated"), expected_run(sound=False, datafile_ok=False)),
-    ("nopalette", dict(datafile="nopalette"), expected_run(sound=False, datafile_ok=False)),
+    ("missing", dict(datafile="missing"), no_datafile, 5, 24),
+    ("wrongpass", dict(datafile="wrongpass"), no_datafile, 5, 24),
+    ("truncated", dict(datafile="truncated"), no_datafile, 5, 24),
+    ("nopalette", dict(datafile="nopalette"), no_datafile, 5, 24),
     # allegro_init itself fails: nothing was installed, so only the log is closed.
-    ("no display", dict(xserver=False), rows(21, 1, 3, 4, 22)),
+    ("no display", dict(xserver=False), rows(21, 1, 3, 4, 22), 1, 4),
 ]
-for name, options, expected in cases:
+for name, options, expected, want_status, error_row in cases:
     with Game(build, **options) as g:
         try:
             status = g.wait_exit(timeout=30)
         except Exception as e:  # a hang is as much a failure as a wrong log
             check(False, "%s: %s" % (name, e))
             continue
-        check(status == 0, "%s: exit status %r" % (name, status))
+        check(status == want_status, "%s: exit status %r, not %d" % (name, status, want_status))
+        check(reason_lines(g) == ["zarnok: " + ROW[error_row]],
+              "%s: standard error:\n%s" % (name, g.stderr_text()))
         diff = match_log(g.log_lines(), expected)
         check(diff is None, "%s: log:\n%s" % (name, diff))
         check(not crashed(g), "%s: stderr shows a crash:\n%s" % (name, g.stderr_text()))
@@ -47,6 +58,7 @@ with Game(build, sound=False) as g:
     g.wait_for_log(ROW[25], timeout=30)
     status = g.quit(timeout=60)
     check(status == 0, "no-sound run exit status %r" % status)
+    check(reason_lines(g) == [], "no-sound run reports a failure:\n%s" % g.stderr_text())
     diff = match_log(g.log_lines(), expected_run(sound=False, datafile_ok=True))
     check(diff is None, "no-sound run log:\n%s" % diff)
 
