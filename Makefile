@@ -30,18 +30,25 @@ test: build
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -L sanitize
 	@$(MAKE) --no-print-directory fuzz-test
 
-# The top-ten file fuzzer (libFuzzer, clang, ASan+UBSan): a short run from the committed seed
-# corpus. New inputs go to $(FUZZ_BUILD)/corpus, never into the repository. The target works in
+# The fuzzers (libFuzzer, clang, ASan+UBSan), each a short run: the top-ten file from the
+# committed seed corpus, the datafile objects from seeds taken out of the built datafile. New inputs go to $(FUZZ_BUILD)/corpus, never into the repository. The target works in
 # a temporary directory of its own, so paths are absolute. FUZZ_SECONDS sets the length; the
 # datafile builder runs under ASan there, so its leaks at exit are not reported.
 FUZZ_SECONDS ?= 15
 fuzz-test: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null
-	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topten_fuzz
-	@mkdir -p $(FUZZ_BUILD)/corpus
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) \
+		--target topten_fuzz datobject_fuzz zarnok_datmutate
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/datobject-corpus $(FUZZ_BUILD)/datobject-seeds
 	@$(FUZZ_BUILD)/tests/fuzz/topten_fuzz -max_len=1024 -max_total_time=$(FUZZ_SECONDS) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/ \
 		$(abspath $(FUZZ_BUILD)/corpus) $(abspath tests/fuzz/corpus)
+	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/datafile/zarnok_datmutate \
+		$(FUZZ_BUILD)/ZRNKDAT2.DAT corpus $(abspath $(FUZZ_BUILD)/datobject-seeds)
+	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/fuzz/datobject_fuzz -max_len=200000 \
+		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-artifact_prefix=$(abspath $(FUZZ_BUILD))/datobject- \
+		$(abspath $(FUZZ_BUILD)/datobject-corpus) $(abspath $(FUZZ_BUILD)/datobject-seeds)
 
 bench: build
 	@if [ -x $(BUILD)/tests/bench/zarnok_bench ]; then $(BUILD)/tests/bench/zarnok_bench; else echo "no benchmarks built"; fi

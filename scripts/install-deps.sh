@@ -7,7 +7,8 @@ PKGS=(
   liballegro4-dev libaldmb1-dev libdumb1-dev
   libfreetype-dev libpng-dev fonts-play fonts-terminus fonts-dejavu-core
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-utils sox alsa-utils
+  libx11-dev
+  xvfb xdotool imagemagick x11-utils sox alsa-utils util-linux
 )
 missing=()
 for p in "${PKGS[@]}"; do

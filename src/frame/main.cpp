@@ -4,6 +4,7 @@
 #include "frame/language.h"
 #include "frame/objects.h"
 #include "frame/options.h"
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/render.h"
@@ -35,6 +36,6 @@ int main(int argc, char** argv) {
         runMainMenu();
     }
     shutdown();
-    return 0;
+    return quitExitStatus();
 }
 END_OF_MAIN()
