@@ -177,12 +177,15 @@ TEST_F(TopTenFiles, PermissionsDecideAsForAPlainWrite) {
     struct Case {
         const char* what;
         unsigned dirMode, fileMode;
+        bool playersOwn; // else another user's (when the tests run as root)
         bool saved;
     } cases[] = {
-        {"writable file in a directory the player cannot write", 0555, 0666, true},
-        {"read-only file in a writable directory", 0777, 0444, false},
-        {"read-only file in a read-only directory", 0555, 0444, false},
-        {"writable file of another user in a writable directory", 0777, 0666, true},
+        {"writable file in a directory the player cannot write", 0555, 0666, false, true},
+        {"read-only file in a writable directory", 0777, 0444, false, false},
+        {"the player's own read-only file in a writable directory", 0777, 0444, true, false},
+        {"read-only file in a read-only directory", 0555, 0444, false, false},
+        {"writable file of another user in a writable directory", 0777, 0666, false, true},
+        {"the player's own file in a writable directory", 0777, 0640, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,6 +193,11 @@ TEST_F(TopTenFiles, PermissionsDecideAsForAPlainWrite) {
         fs::remove(table());
         writeBytes(table().c_str(), tableBytes(100));
         fs::permissions(table(), fs::perms(c.fileMode));
+        if (c.playersOwn && geteuid() == 0) {
+            const passwd* user = getpwnam("nobody");
+            ASSERT_NE(nullptr, user);
+            ASSERT_EQ(0, chown(table().c_str(), user->pw_uid, user->pw_gid));
+        }
         fs::permissions(work, fs::perms(c.dirMode));
         struct stat before = {};
         ASSERT_EQ(0, stat(table().c_str(), &before));
