@@ -94,16 +94,18 @@ $(DEB_STAMP): $(TARBALL) | test-deps
 	@ls $(DEB_DIR)/*.deb
 	@touch $@
 
-# The file fuzzers (libFuzzer, clang, ASan+UBSan): the top-ten table and the recording reader,
-# each a short run from its committed seed corpus. New inputs go to $(FUZZ_BUILD)/corpus*, never
-# into the repository. The targets work in temporary directories of their own, so paths are
-# absolute. FUZZ_SECONDS sets the length of each run; the datafile builder runs under ASan there,
-# so its leaks at exit are not reported.
+# The fuzzers (libFuzzer, clang, ASan+UBSan), each a short run: the top-ten file and the
+# recording reader from their committed seed corpora, the datafile objects from seeds taken out
+# of the built datafile. New inputs go to $(FUZZ_BUILD)/, never into the repository. The targets
+# work in temporary directories of their own, so paths are absolute. FUZZ_SECONDS sets the length
+# of each run; the datafile builder runs under ASan there, so its leaks at exit are not reported.
 FUZZ_SECONDS ?= 15
 fuzz-test: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null
-	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topten_fuzz recording_fuzz
-	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-recording
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) \
+		--target topten_fuzz recording_fuzz datobject_fuzz zarnok_datmutate
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-recording \
+		$(FUZZ_BUILD)/datobject-corpus $(FUZZ_BUILD)/datobject-seeds
 	@$(FUZZ_BUILD)/tests/fuzz/topten_fuzz -max_len=1024 -max_total_time=$(FUZZ_SECONDS) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/ \
 		$(abspath $(FUZZ_BUILD)/corpus) $(abspath tests/fuzz/corpus)
@@ -111,6 +113,12 @@ fuzz-test: test-deps
 		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-artifact_prefix=$(abspath $(FUZZ_BUILD))/recording- \
 		$(abspath $(FUZZ_BUILD)/corpus-recording) $(abspath tests/fuzz/recording_corpus)
+	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/datafile/zarnok_datmutate \
+		$(FUZZ_BUILD)/ZRNKDAT2.DAT corpus $(abspath $(FUZZ_BUILD)/datobject-seeds)
+	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/fuzz/datobject_fuzz -max_len=200000 \
+		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-artifact_prefix=$(abspath $(FUZZ_BUILD))/datobject- \
+		$(abspath $(FUZZ_BUILD)/datobject-corpus) $(abspath $(FUZZ_BUILD)/datobject-seeds)
 
 bench: build
 	@if [ -x $(BUILD)/tests/bench/zarnok_bench ]; then $(BUILD)/tests/bench/zarnok_bench; else echo "no benchmarks built"; fi

@@ -6,12 +6,12 @@
 set -eu
 GAME_PKGS=(
   build-essential cmake pkg-config
-  liballegro4-dev libaldmb1-dev libdumb1-dev zlib1g-dev
+  liballegro4-dev libaldmb1-dev libdumb1-dev zlib1g-dev libx11-dev
   libfreetype-dev libpng-dev fonts-play fonts-dejavu-core
 )
 TEST_PKGS=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils util-linux
   debhelper lintian appstream desktop-file-utils git
 )
 case "${1:-test}" in

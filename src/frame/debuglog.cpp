@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool debugLogEnabled = false;
 bool debugLogOpen = false;
@@ -91,6 +94,21 @@ const char* const startupMessagesEnglish[STARTUP_MESSAGE_ROWS] = {
 namespace {
 constexpr char LOG_FILE_NAME[] = "DEBUG.TXT";
 
+// Opens the log without blocking (a FIFO in its place would hang the game in open) and only
+// when it is a regular file; anything else leaves the log off.
+FILE* openLogFile(bool truncate) {
+    int fd = open(LOG_FILE_NAME, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (truncate && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "a");
+    if (!f) close(fd);
+    return f;
+}
+
 // Before a language is chosen the active table is empty; log an empty entry then.
 const char* rowText(int row) {
     return startupMessages[row] ? startupMessages[row] : "";
@@ -100,7 +118,7 @@ const char* rowText(int row) {
 int openDebugLog() {
     if (!debugLogEnabled) return 1;
     debugLogOpen = true;
-    FILE* f = std::fopen(LOG_FILE_NAME, "w");
+    FILE* f = openLogFile(true);
     if (!f) {
         debugLogOpen = false;
         return 1;
@@ -115,7 +133,7 @@ void debugLog(const char* text) {
     if (!debugLogEnabled) return;
     std::time_t now = std::time(nullptr);
     if (!debugLogOpen) return;
-    FILE* f = std::fopen(LOG_FILE_NAME, "a");
+    FILE* f = openLogFile(false);
     if (!f) return;
     // asctime's text ends with a line end; the entry goes on the same line.
     char stamp[64] = "";

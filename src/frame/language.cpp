@@ -4,6 +4,7 @@
 
 #include "frame/mouse.h"
 #include "frame/objects.h"
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "screens/switching.h"
@@ -43,7 +44,7 @@ void runLanguageSelection() {
     drawLanguageScreen();
     show_mouse(screen);
 
-    while (pending != '1' && pending != '2') {
+    while (pending != '1' && pending != '2' && !quitRequested()) {
         screenLoopPass();
         if (keypressed()) pending = readkey() & 0xFF;
         // Both hot zones have the size of the German picture; the choice counts on button-down.
@@ -53,7 +54,7 @@ void runLanguageSelection() {
     selectUiTexts(pending == '1' ? LANG_GERMAN : LANG_ENGLISH);
 
     // The choosing click must not also act on the next screen.
-    while (mouseButtonDown(1))
+    while (mouseButtonDown(1) && !quitRequested())
         screenLoopPass();
     show_mouse(nullptr);
 }

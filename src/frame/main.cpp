@@ -4,6 +4,7 @@
 #include "frame/language.h"
 #include "frame/objects.h"
 #include "frame/options.h"
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/render.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         reportStartupFailure(stderr);
         return result;
     }
+    // A quit signal ends the program as the player would, with 128 + the signal.
+    if (int quit = quitExitStatus()) return quit;
     return status;
 }
 END_OF_MAIN()

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/quit_signal.h"
 #include "screens/switching.h"
 
 void (*inputPollHook)() = nullptr;
@@ -30,8 +31,8 @@ bool mouseInside(int x1, int y1, int x2, int y2) {
 
 void waitForClick() {
     // A button already down satisfies the first wait at once, so its release ends the click.
-    while (!mouseButtonDown(1))
+    while (!mouseButtonDown(1) && !quitRequested())
         screenLoopPass();
-    while (mouseButtonDown(1))
+    while (mouseButtonDown(1) && !quitRequested())
         screenLoopPass();
 }

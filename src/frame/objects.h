@@ -28,6 +28,7 @@ constexpr int OBJ_MUZZLE_FLASH_COUNT = 12;
 constexpr int OBJ_POINTER = 88;
 constexpr int OBJ_TRAIL_RARE = 89;
 constexpr int OBJ_TRAIL_RARE_COUNT = 8;
+constexpr int OBJ_UNUSED_SLOT = 97; // not used by index; the palette may stand here
 constexpr int OBJ_FLAG_GERMAN = 98;
 constexpr int OBJ_TITLE_GERMAN = 99;
 constexpr int OBJ_GROUND = 100;

@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "frame/datacheck.h"
+#include "frame/display_loss.h"
 #include "frame/debuglog.h"
 #include "frame/objects.h"
 #include "frame/options.h"
+#include "frame/quit_signal.h"
 #include "music/music.h"
 #include "password.h"
 
@@ -51,13 +53,17 @@ BITMAP* createScreenBitmap() {
 bool loadGameData() {
     logStartupMessage(23);
     gameData = nullptr;
-    // Allegro's loader crashes on a file that ends early: only an intact file is loaded.
+    // Allegro's loader crashes on a file that ends early or holds a damaged object: only a
+    // file whose every object was looked at first is loaded.
     if (datafileIntact(DATAFILE_NAME, DATAFILE_PASSWORD)) {
         packfile_password(DATAFILE_PASSWORD);
         gameData = load_datafile(DATAFILE_NAME);
         packfile_password(nullptr);
     }
-    DATAFILE* palette = gameData ? find_datafile_object(gameData, PALETTE_NAME) : nullptr;
+    // The game uses objects by index without looking at them again: the loaded file must hold
+    // exactly what the object map says.
+    DATAFILE* palette =
+        datafileMatchesObjectMap(gameData) ? find_datafile_object(gameData, PALETTE_NAME) : nullptr;
     if (!palette) {
         if (gameData) unload_datafile(gameData);
         gameData = nullptr;
@@ -103,6 +109,8 @@ int initAllegro() {
         return 1;
     }
     logStartupMessage(5);
+    installQuitSignals();
+    installDisplayLossHandler();
 
     logStartupMessage(9);
     if (install_timer() != 0) {

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "game/anim_step.h"
 #include "game/cannons.h"
@@ -114,7 +115,7 @@ void runGame() {
         endCountdown = 0;
     }
 
-    while (endCountdown > 0) {
+    while (endCountdown > 0 && !quitRequested()) {
         serviceDisplaySwitch();
         while (logicTicks > 0 && !switchedOut)
             logicTick();

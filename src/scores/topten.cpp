@@ -1,7 +1,9 @@
 #include "scores/topten.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "frame/debuglog.h"
 #include "scores/topten_file.h"
@@ -36,17 +38,25 @@ void resetTopTen() {
 }
 
 void loadTopTen() {
-    std::FILE* f = std::fopen(TOPTEN_FILE_NAME, "rb");
-    if (!f) {
+    // Anything but a regular file (a FIFO, a device) counts as no file at all.
+    int fd = openRegularFileForReading(TOPTEN_FILE_NAME);
+    if (fd < 0) {
         resetTopTen();
         return;
     }
     // One byte more than a table holds tells a longer file from a complete one. A file of any
     // other size is not ours (or was cut short): it is ignored as a whole, never read in part.
     unsigned char bytes[TOPTEN_FILE_SIZE + 1];
-    std::size_t got = std::fread(bytes, 1, sizeof bytes, f);
-    bool readError = std::ferror(f) != 0;
-    std::fclose(f);
+    std::size_t got = 0;
+    bool readError = false;
+    while (got < sizeof bytes) {
+        ssize_t n = read(fd, bytes + got, sizeof bytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = true;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
     if (readError || got != static_cast<std::size_t>(TOPTEN_FILE_SIZE)) {
         resetTopTen();
         return;

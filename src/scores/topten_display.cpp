@@ -26,7 +26,8 @@ void shownPercent(float hitRatio, char out[8]) {
         return;
     }
     double percent = static_cast<double>(hitRatio) * 100.0;
-    if (percent < 0.0) percent = 0.0;
+    // Negative zero and tiny negatives would print as "-0".
+    if (!(percent > 0.0)) percent = 0.0;
     if (percent > SHOWN_PERCENT_MAX) percent = SHOWN_PERCENT_MAX;
     std::snprintf(out, 8, "%3.0f", percent);
 }

@@ -6,6 +6,7 @@
 
 #include "frame/mouse.h"
 #include "frame/objects.h"
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "scores/name_entry.h"
@@ -108,6 +109,8 @@ void drawTopTenScreen() {
 }
 
 void enterTopTen() {
+    // A game cut short by a quit signal did not end as the player meant: no entry for it.
+    if (quitRequested()) return;
     show_mouse(nullptr);
     currentScreen = SCREEN_TOP_TEN_ENTRY;
     loadTopTen();
@@ -122,12 +125,15 @@ void enterTopTen() {
         row.difficulty = difficulty;
         row.hitRatio = accuracy;
         row.wave = wave;
+        // Keys pressed during the game are still queued as characters; they are not the name.
+        clear_keybuf();
         startNameEntry();
         drawNameEntryField();
         // Each pass also lets a display switch repaint the prompt and the name typed so far.
+        // A quit signal ends the entry as Enter would: the name is kept as far as it is typed.
         do {
             screenLoopPass();
-        } while (!pollNameEntryKey());
+        } while (!quitRequested() && !pollNameEntryKey());
         std::memcpy(row.name, nameEntryBuffer, sizeof row.name);
         saveTopTen();
         keepRecordingWithRow(entryPosition);

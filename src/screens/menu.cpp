@@ -5,6 +5,7 @@
 #include "frame/language.h"
 #include "frame/mouse.h"
 #include "frame/objects.h"
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "game/loop.h"
@@ -101,7 +102,7 @@ void nextDifficulty() {
     drawMenuItems();
     // Auto-repeat of a held key 2 must not run through the difficulties.
     poll_keyboard();
-    while (key[KEY_2]) {
+    while (key[KEY_2] && !quitRequested()) {
         clear_keybuf();
         screenLoopPass();
         poll_keyboard();
@@ -231,13 +232,13 @@ void runMainMenu() {
     position_mouse(320, 270);
     drawMenuItems();
 
-    while (pending != KEY_ESCAPE_CHAR) {
+    while (pending != KEY_ESCAPE_CHAR && !quitRequested()) {
         currentScreen = SCREEN_MAIN_MENU; // the screens called from here set their own
         screenLoopPass();
         if (keypressed()) pending = readkey() & 0xFF;
         if (mouseButtonDown(1)) {
             if (menuHover >= 1 && menuHover <= 7) pending = MENU_ITEMS[menuHover].key;
-            while (mouseButtonDown(1))
+            while (mouseButtonDown(1) && !quitRequested())
                 screenLoopPass();
         }
         // An unknown key does nothing and stays pending until the next key replaces it.

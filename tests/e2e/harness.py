@@ -12,7 +12,8 @@ temporary working directory with the datafile variant asked for ("good", "missin
 entry 0 magenta), and an allegro.cfg there
 that selects the graphics driver. Options: sound=False (no device), "file" (ALSA writes the
 game's output to g.audio_path), None (the machine's own set-up); readonly=True runs the game
-as an unprivileged user in a directory it cannot write; start=False leaves g.start() to the
+as an unprivileged user in a directory it cannot write; ordinary=True runs it as that user in
+a directory the user owns (g.user_ids() gives its uid and gid, for files a test adds); start=False leaves g.start() to the
 test; xserver=False starts no X server and gives the game no DISPLAY. Leaving the `with` block kills the game and the X server
 and removes the temporary directories (set ZARNOK_E2E_KEEP=1 to keep them for a look).
 """
@@ -158,13 +159,15 @@ def parse_log_line(line):
 
 class Game:
     def __init__(self, build_dir, windowed=True, sound=False, datafile="good", workdir=None,
-                 readonly=False, start=True, extra_env=None, xserver=True, args=()):
+                 readonly=False, start=True, extra_env=None, xserver=True, args=(),
+                 ordinary=False):
         self.build_dir = os.path.abspath(build_dir)
         self.args = list(args)
         self.windowed = windowed
         self.sound = sound
         self.datafile = datafile
         self.readonly = readonly
+        self.ordinary = ordinary
         self.start_game = start
         self.extra_env = dict(extra_env or {})
         self.xserver = xserver
@@ -281,6 +284,13 @@ class Game:
         elif os.path.exists(cfg):
             os.remove(cfg)
 
+        if self.ordinary and os.geteuid() == 0:
+            uid, gid = self.user_ids()
+            for name in os.listdir(self.workdir):
+                os.chown(os.path.join(self.workdir, name), uid, gid)
+            os.chown(self.workdir, uid, gid)
+            os.chmod(self.workdir, 0o755)
+
         if self.readonly:
             for name in os.listdir(self.workdir):
                 os.chmod(os.path.join(self.workdir, name), 0o644)
@@ -350,7 +360,7 @@ class Game:
     def start(self):
         binary = os.path.join(self.build_dir, "zarnok")
         cmd = [binary] + self.args
-        if self.readonly and os.geteuid() == 0:
+        if (self.readonly or self.ordinary) and os.geteuid() == 0:
             user = pwd.getpwnam(READONLY_USER)
             cmd = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid,
                    "--clear-groups", "--"] + cmd
@@ -362,6 +372,14 @@ class Game:
         return self.proc
 
     # ----- the game's files -----
+
+    @staticmethod
+    def user_ids():
+        """The uid and gid the game runs with (the unprivileged account when we are root)."""
+        if os.geteuid() != 0:
+            return os.geteuid(), os.getegid()
+        user = pwd.getpwnam(READONLY_USER)
+        return user.pw_uid, user.pw_gid
 
     def path(self, name):
         return os.path.join(self.workdir, name)

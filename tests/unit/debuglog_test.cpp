@@ -2,6 +2,7 @@
 
 #include <regex.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -129,6 +130,43 @@ TEST_F(DebugLogTest, EntryIsDroppedWhenTheFileCannotBeReopened) {
     auto l = lines();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(entryOf(l[0]), "kept");
+}
+
+// A FIFO (or a device) in the log's place would block in open until a reader comes: the log is
+// off instead, and the FIFO is left as it is. Run in a child with a time limit, so a
+// reintroduced hang fails the test instead of stopping the run.
+TEST_F(DebugLogTest, AFifoInPlaceOfTheLogSwitchesTheLogOff) {
+    ASSERT_EQ(mkfifo("DEBUG.TXT", 0644), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10);
+        int opened = openDebugLog();
+        debugLog("an entry");
+        closeDebugLog();
+        _exit(opened == 1 && !debugLogOpen ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "hung or crashed: signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    struct stat st;
+    ASSERT_EQ(0, stat("DEBUG.TXT", &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(DebugLogTest, AFifoSwappedInDuringTheRunDropsEntriesWithoutHanging) {
+    ASSERT_EQ(openDebugLog(), 0);
+    ASSERT_EQ(rename("DEBUG.TXT", "first.txt"), 0);
+    ASSERT_EQ(mkfifo("DEBUG.TXT", 0644), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10);
+        debugLog("dropped");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "hung: status " << status;
 }
 
 TEST(StartupMessages, SelectionCopiesTheChosenLanguage) {

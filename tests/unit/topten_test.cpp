@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <climits>
+#include <csignal>
 #include <functional>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "frame/objects.h"
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "game/world.h"
@@ -508,6 +510,96 @@ TEST_F(TopTen, NameBandShowsTheTypedName) {
             changed += getpixel(empty, x, y) != getpixel(screen, x + 10, y + 200);
     EXPECT_GT(changed, 0) << "the band was repainted with the new letter";
     destroy_bitmap(empty);
+}
+
+// The game reads key states, so the characters of keys pressed in play are still queued when
+// the prompt comes up; none of them may become (or end) the name.
+TEST_F(TopTen, KeysPressedDuringTheGameDoNotReachTheName) {
+    struct Case {
+        const char* what;
+        std::vector<int> queued;
+    } cases[] = {{"q in play", {'q'}},
+                 {"Return in play", {13}},
+                 {"letters, space and Return", {'a', ' ', 'b', 13, 'c'}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(TOPTEN_FILE_NAME);
+        ::score = 20000;
+        ::shownScore = 0;
+        ::difficulty = 1;
+        ::accuracy = 0.5f;
+        ::wave = 2;
+        screenstest::Player player;
+        player.steps.push_back({.keyChar = 'Z'});
+        player.steps.push_back({.keyChar = 13});
+        player.steps.push_back({.buttons = 1});
+        player.steps.push_back({.buttons = 0});
+        screenstest::PlayerScope scope(player);
+        // Queued during the game, before the prompt's first look at the keyboard.
+        for (int k : c.queued)
+            testsupport::pushKey(k, k == 13 ? KEY_ENTER : 0);
+        enterTopTen();
+        EXPECT_FALSE(player.overran);
+        loadTopTen();
+        EXPECT_STREQ("Z...................", topTen[2].name);
+    }
+}
+
+TEST_F(TopTen, HitRatiosShowAsWholePercentWithoutASign) {
+    struct Case {
+        float ratio;
+        const char* shown;
+    } cases[] = {{-0.0f, "  0"},   {0.0f, "  0"},
+                 {-0.004f, "  0"}, {0.004f, "  0"},
+                 {-1e-30f, "  0"}, {0.006f, "  1"},
+                 {0.5f, " 50"},    {1.0f, "100"},
+                 {-2.0f, "  0"},   {std::bit_cast<float>(0x80000001u), "  0"}};
+    for (const Case& c : cases) {
+        char percent[8];
+        shownPercent(c.ratio, percent);
+        EXPECT_STREQ(c.shown, percent) << c.ratio << " (bits " << std::hex << bits(c.ratio) << ")";
+    }
+}
+
+// SIGTERM (SIGINT, SIGHUP) while a name is typed: the entry ends, the name is kept as far as it
+// was typed, the table is saved, and the table screen does not wait for a click.
+TEST_F(TopTen, AQuitSignalDuringTheNameEntryKeepsTheNameTypedSoFar) {
+    struct sigaction old[3];
+    const int sigs[3] = {SIGTERM, SIGINT, SIGHUP};
+    for (int i = 0; i < 3; ++i)
+        sigaction(sigs[i], nullptr, &old[i]);
+    installQuitSignals();
+    for (int sig : sigs) {
+        SCOPED_TRACE(sig);
+        clearQuitSignal();
+        fs::remove(TOPTEN_FILE_NAME);
+        ::score = 30000;
+        ::difficulty = 2;
+        ::accuracy = 0.25f;
+        ::wave = 4;
+        screenstest::Player player;
+        player.steps.push_back({.keyChar = 'J'});
+        player.steps.push_back({.keyChar = 'o'});
+        player.steps.push_back({.also = [sig] { raise(sig); }});
+        screenstest::PlayerScope scope(player);
+        enterTopTen();
+        EXPECT_FALSE(player.overran) << "a loop kept waiting after the signal";
+        EXPECT_EQ(sig, quitSignal());
+        EXPECT_EQ(128 + sig, quitExitStatus());
+        loadTopTen();
+        EXPECT_STREQ("Jo..................", topTen[2].name);
+        EXPECT_EQ(30000, topTen[2].score);
+    }
+    // A game ended by the signal brings no entry at all.
+    fs::remove(TOPTEN_FILE_NAME);
+    screenstest::Player idle;
+    screenstest::PlayerScope scope(idle);
+    enterTopTen();
+    EXPECT_FALSE(fs::exists(TOPTEN_FILE_NAME));
+    EXPECT_EQ(0u, idle.next);
+    clearQuitSignal();
+    for (int i = 0; i < 3; ++i)
+        sigaction(sigs[i], &old[i], nullptr);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP end the program the way the player does: the signal only raises
+// a flag, every waiting loop and the game loop look at it, and the program leaves through its
+// normal shutdown (the log closed, the table as saved) with the status 128 + the signal.
+
+// Replaces Allegro's own handlers, which shut the library down inside the signal and abort
+// when the screen happens to be locked. Call after allegro_init.
+void installQuitSignals();
+bool quitRequested();
+// The number of the first signal caught, 0 when none came.
+int quitSignal();
+// 0 for a normal end, 128 + the signal after one.
+int quitExitStatus();
+// Forgets a caught signal (for tests).
+void clearQuitSignal();
