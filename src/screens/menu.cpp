@@ -15,6 +15,7 @@
 #include "scores/topten_screen.h"
 #include "screens/story.h"
 #include "screens/switching.h"
+#include "render/present.h"
 
 int menuHover = 1;
 bool menuNeedsRedraw = true;
@@ -182,7 +183,7 @@ void drawMainMenu() {
 
     // Hidden while the picture changes under it, so the pointer keeps no stale background.
     scare_mouse();
-    blit(backbuffer, screen, 0, 0, 0, 0, 640, 480);
+    presentWhole();
     unscare_mouse();
 }
 
@@ -201,7 +202,7 @@ void drawMenuItems() {
     drawItem(7, uiTexts[25]);
 
     show_mouse(nullptr);
-    blit(backbuffer, screen, PANEL_X, PANEL_Y, PANEL_X, PANEL_Y, PANEL_W, PANEL_H);
+    presentArea(PANEL_X, PANEL_Y, PANEL_W, PANEL_H);
     show_mouse(screen);
 }
 
