@@ -4,6 +4,7 @@
 #include "frame/language.h"
 #include "frame/objects.h"
 #include "frame/options.h"
+#include "frame/pacing.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/render.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     if (result == 0) {
         takeFontsFromDatafile();
         prepareRenderCaches();
+        setUpPacing(options.pacing);
         difficulty = 1;
         // X11 accepts only background mode; the game then keeps polling while switched away.
         set_display_switch_mode(SWITCH_PAUSE);

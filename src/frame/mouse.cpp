@@ -2,11 +2,13 @@
 
 #include <allegro.h>
 
+#include "frame/pacing.h"
 #include "screens/switching.h"
 
 void (*inputPollHook)() = nullptr;
 
 void screenLoopPass() {
+    waitForWork();
     serviceDisplaySwitch();
     if (inputPollHook) inputPollHook();
 }

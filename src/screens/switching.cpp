@@ -1,6 +1,7 @@
 #include "screens/switching.h"
 
 #include "frame/language.h"
+#include "frame/pacing.h"
 #include "frame/startup.h"
 #include "music/music.h"
 #include "render/render.h"
@@ -23,6 +24,7 @@ void onSwitchOut() {
 
 void onSwitchIn() {
     repaintPending = true;
+    wakeLoop();
 }
 
 void repaintCurrentScreen() {
@@ -62,6 +64,8 @@ void serviceDisplaySwitch() {
         if (soundInstalled && musicOn && currentScreen == SCREEN_GAME && musicPlayer)
             pauseGameMusic();
     }
+    // Away, there is nothing to show and nothing may move: sleep until the window is back.
+    restUntil([] { return !switchedOut || repaintPending.load(); });
     if (repaintPending.exchange(false)) {
         repaintCurrentScreen();
         switchedOut = false;

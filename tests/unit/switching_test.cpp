@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <allegro.h>
 
 #include <cstring>
@@ -135,19 +138,22 @@ TEST_F(DisplaySwitch, LogicClockCountsNothingWhileSwitchedOut) {
     logicTicks = 0;
 }
 
-// The real game loop, with the timer replaced by one timer call per frame: while switched out
-// the world stands still although frames go on, and afterwards the game resumes and ends.
-TEST_F(DisplaySwitch, GameStandsStillWhileAwayAndResumes) {
+// The real game loop, with the timer replaced by one timer call per frame. The switch-in comes
+// from another thread, as Allegro's does: while away the loop sleeps (no frame is drawn) and the
+// world stands still; afterwards the game resumes and ends.
+TEST_F(DisplaySwitch, GameRestsWhileAwayAndResumes) {
     struct Probe {
         int frames = 0;
-        int ticksSeen = 0;
+        int framesWhenBack = -1;
         float starXAtSwitch = 0;
         float starXBeforeReturn = 0;
         int spawnTimerAtSwitch = 0;
         int spawnTimerBeforeReturn = 0;
+        std::thread comesBack;
     };
     static Probe probe;
-    probe = Probe{};
+    probe.frames = 0;
+    probe.framesWhenBack = -1;
     auto savedTimer = installLogicTimer;
     auto savedDraw = drawGameFrame;
     installLogicTimer = [] { return 0; };
@@ -158,11 +164,13 @@ TEST_F(DisplaySwitch, GameStandsStillWhileAwayAndResumes) {
             onSwitchOut();
             probe.starXAtSwitch = stars[0].x;
             probe.spawnTimerAtSwitch = spawnTimer;
-        }
-        if (probe.frames == 140) {
-            probe.starXBeforeReturn = stars[0].x;
-            probe.spawnTimerBeforeReturn = spawnTimer;
-            onSwitchIn();
+            probe.comesBack = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                probe.framesWhenBack = probe.frames;
+                probe.starXBeforeReturn = stars[0].x;
+                probe.spawnTimerBeforeReturn = spawnTimer;
+                onSwitchIn();
+            });
         }
         if (probe.frames == 200) key[KEY_ESC] = 1;
         if (probe.frames > 2000) key[KEY_ESC] = 1; // never hang the suite
@@ -170,10 +178,12 @@ TEST_F(DisplaySwitch, GameStandsStillWhileAwayAndResumes) {
     difficulty = 1;
     currentScreen = SCREEN_GAME;
     runGame();
+    probe.comesBack.join();
     key[KEY_ESC] = 0;
     installLogicTimer = savedTimer;
     drawGameFrame = savedDraw;
 
+    EXPECT_EQ(probe.framesWhenBack, 40) << "frames were drawn while switched away";
     EXPECT_EQ(probe.starXBeforeReturn, probe.starXAtSwitch);
     EXPECT_EQ(probe.spawnTimerBeforeReturn, probe.spawnTimerAtSwitch);
     EXPECT_FALSE(switchedOut);
