@@ -156,13 +156,19 @@ void putBack(const WorldState& w) {
     gameWon = w.gameWon;
 }
 
-// The window as Allegro keeps it on a 24-bit X display: 32 bits a pixel.
+// The window as Allegro keeps it on a 24-bit X display: 32 bits a pixel. With the argument
+// window:0 a case runs against a 1 x 1 `screen` instead, to which the copy clips to nothing:
+// the frame's composition alone.
 BITMAP* windowScreen() {
     set_color_depth(32);
     BITMAP* b = create_bitmap(640, 480);
     set_color_depth(8);
     clear_bitmap(b);
     return b;
+}
+
+BITMAP* benchScreen(const benchmark::State& state) {
+    return state.range(0) ? windowScreen() : create_bitmap(1, 1);
 }
 
 // The crosshair the game shows, over the window.
@@ -196,7 +202,7 @@ double secondsPerFullBlit(int count) {
 template <class Work> void measure(benchmark::State& state, Work&& work) {
     reachMidWave();
     BITMAP* realScreen = screen;
-    BITMAP* window = windowScreen();
+    BITMAP* window = benchScreen(state);
     screen = window;
     renderFrame();
     long frames = 0;
@@ -245,7 +251,7 @@ void BM_RenderFrameAfterTick(benchmark::State& state) {
         ticks.push_back(record());
     }
     BITMAP* realScreen = screen;
-    BITMAP* window = windowScreen();
+    BITMAP* window = benchScreen(state);
     screen = window;
     renderFrame();
     double overhead = clockCost();
@@ -288,7 +294,7 @@ void BM_SecondOfPlay(benchmark::State& state) {
     reachMidWave();
     showPointer();
     BITMAP* realScreen = screen;
-    BITMAP* window = windowScreen();
+    BITMAP* window = benchScreen(state);
     screen = window;
     startBenchMusic();
     renderFrame();
@@ -336,8 +342,8 @@ void BM_RenderDisplayOnly(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RenderOrdinaryFrame);
-BENCHMARK(BM_RenderFrameAfterTick);
-BENCHMARK(BM_RenderStaticLayerRebuild);
-BENCHMARK(BM_RenderDisplayOnly);
-BENCHMARK(BM_SecondOfPlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderOrdinaryFrame)->ArgName("window")->Arg(1)->Arg(0);
+BENCHMARK(BM_RenderFrameAfterTick)->ArgName("window")->Arg(1)->Arg(0);
+BENCHMARK(BM_RenderStaticLayerRebuild)->ArgName("window")->Arg(1)->Arg(0);
+BENCHMARK(BM_RenderDisplayOnly)->ArgName("window")->Arg(0);
+BENCHMARK(BM_SecondOfPlay)->ArgName("window")->Arg(1)->Unit(benchmark::kMillisecond);
