@@ -8,6 +8,7 @@
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "screens/switching.h"
+#include "render/present.h"
 
 namespace {
 // Large text, outlined: back layer in colour 22, front layer in colour 15.
@@ -29,7 +30,7 @@ void drawLanguageScreen() {
     languageText("2", 325);
     // A repaint after a display switch comes while the pointer is shown.
     scare_mouse();
-    blit(backbuffer, screen, 0, 0, 0, 0, 640, 480);
+    presentWhole();
     unscare_mouse();
 }
 

@@ -4,6 +4,7 @@
 #include "frame/language.h"
 #include "frame/objects.h"
 #include "frame/options.h"
+#include "frame/pacing.h"
 #include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "game/world.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     if (result == 0) {
         takeFontsFromDatafile();
         prepareRenderCaches();
+        setUpPacing(options.pacing);
         difficulty = 1;
         // X11 accepts only background mode; the game then keeps polling while switched away.
         set_display_switch_mode(SWITCH_PAUSE);

@@ -2,12 +2,14 @@
 
 #include <allegro.h>
 
+#include "frame/pacing.h"
 #include "frame/quit_signal.h"
 #include "screens/switching.h"
 
 void (*inputPollHook)() = nullptr;
 
 void screenLoopPass() {
+    waitForWork();
     serviceDisplaySwitch();
     if (inputPollHook) inputPollHook();
 }

@@ -7,8 +7,8 @@ bool mouseInside(int x1, int y1, int x2, int y2);
 // Returns after a full press and release of the left button.
 void waitForClick();
 
-// One pass of a screen's waiting loop, run by every such loop: the display switch's repaint,
-// then inputPollHook when one is set. The game never sets the hook; the unit tests use it to
-// act as the player between two passes.
+// One pass of a screen's waiting loop, run by every such loop: with pacing, the wait for the
+// next input (frame/pacing.h); the display switch's repaint; then inputPollHook when one is set.
+// The game never sets the hook; the unit tests use it to act as the player between two passes.
 void screenLoopPass();
 extern void (*inputPollHook)();

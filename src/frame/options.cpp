@@ -31,6 +31,8 @@ constexpr OptionRow OPTION_ROWS[] = {
      [](Options& o, const char*) { o.noSound = true; }},
     {"replay", 'r', "FILE", "watch a recorded game (LASTGAME.ZRP is the last one played)",
      [](Options& o, const char* file) { o.replayFile = file; }},
+    {"pacing", 'p', nullptr, "draw only when the game moves or input comes, not without pause",
+     [](Options& o, const char*) { o.pacing = true; }},
 };
 
 const OptionRow* findRow(const char* arg) {

@@ -8,6 +8,7 @@ enum class DisplayChoice { FromConfig, Window, Fullscreen };
 struct Options {
     DisplayChoice display = DisplayChoice::FromConfig;
     bool noSound = false;
+    bool pacing = false;
     bool showHelp = false;
     bool showVersion = false;
     const char* replayFile = nullptr; // play this recording back instead of the menu

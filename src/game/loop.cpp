@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/pacing.h"
 #include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "game/anim_step.h"
@@ -13,6 +14,7 @@
 #include "game/waves.h"
 #include "game/world.h"
 #include "music/music.h"
+#include "render/pointer.h"
 #include "render/render.h"
 #include "screens/menu.h"
 #include "screens/switching.h"
@@ -43,7 +45,9 @@ void (*drawGameFrame)() = renderFrame;
 bool logicTimerFailed = false;
 
 void onLogicTimer() {
-    if (!switchedOut) ++logicTicks;
+    if (switchedOut) return;
+    ++logicTicks;
+    if (pacingOn) wakeLoop();
 }
 
 TickInput readTickInput() {
@@ -120,9 +124,11 @@ void runGame() {
         while (logicTicks > 0 && !switchedOut)
             logicTick();
         drawGameFrame();
+        waitForWork();
     }
 
     show_mouse(nullptr);
+    takePointerOff();
     finishRecording();
 }
 
@@ -141,8 +147,10 @@ ReplayMismatch runReplay(const Recording& rec) {
         while (logicTicks > 0 && !switchedOut && !replayFinished() && replayMismatch().tick < 0)
             logicTick();
         drawGameFrame();
+        waitForWork();
     }
     show_mouse(nullptr);
+    takePointerOff();
     const ReplayMismatch m = replayMismatch();
     replayStop();
     return m;

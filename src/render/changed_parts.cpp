@@ -195,6 +195,10 @@ void rememberWholeFrame(bool knownNow) {
     known = knownNow;
 }
 
+const DirtyTiles& changedTiles() {
+    return dirty;
+}
+
 bool lastFrameKnown() {
     return known;
 }

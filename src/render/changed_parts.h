@@ -20,3 +20,7 @@ bool lastFrameKnown();
 
 // Erases and draws only the pieces that changed or that a change touches (see above).
 void redrawChangedParts();
+
+// The tiles the last changed-parts frame drew in; none when it found nothing changed.
+class DirtyTiles;
+const DirtyTiles& changedTiles();

@@ -4,6 +4,7 @@
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
+#include "render/flipped.h"
 #include "render/render.h"
 
 namespace {
@@ -31,6 +32,6 @@ void drawTunnelDamage(BITMAP* target) {
         drawMasked(target, FRAME_BITMAP(OBJ_BROKEN_SEGMENT + i), tunnelX[i],
                    tunnelY[i] + TUNNEL_TOP_Y);
     for (int i = 0; i < rightTunnelBroken; i++)
-        draw_sprite_h_flip(target, FRAME_BITMAP(OBJ_BROKEN_SEGMENT + i),
-                           TUNNEL_MIRROR_X - tunnelX[i], tunnelY[i] + TUNNEL_TOP_Y);
+        drawMasked(target, flippedPicture(OBJ_BROKEN_SEGMENT + i), TUNNEL_MIRROR_X - tunnelX[i],
+                   tunnelY[i] + TUNNEL_TOP_Y);
 }

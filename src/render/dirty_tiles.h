@@ -31,6 +31,9 @@ class DirtyTiles {
         return false;
     }
 
+    // The tiles of row `r`, one bit a column from bit 0.
+    std::uint64_t row(int r) const { return rows_[r]; }
+
   private:
     static std::uint64_t columns(const Box& b) {
         int first = b.x0 / TILE_W, last = (b.x1 - 1) / TILE_W;

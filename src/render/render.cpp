@@ -10,9 +10,13 @@
 #include "render/cannon_draw.h"
 #include "render/changed_parts.h"
 #include "render/debug_overlay.h"
+#include "render/dirty_tiles.h"
 #include "render/fast_draw.h"
+#include "render/flipped.h"
 #include "render/hud.h"
 #include "render/hud_texts.h"
+#include "render/pointer.h"
+#include "render/present.h"
 #include "screens/menu.h"
 
 bool fullRedrawRequested = false;
@@ -39,7 +43,7 @@ void rebuildStaticLayer() {
     copyArea(FRAME_BITMAP(OBJ_GAME_BACKGROUND), restoreArea, 0, top, SCREEN_W_PX,
              SCREEN_H_PX - top);
     drawMasked(restoreArea, ground, 0, GROUND_Y);
-    draw_sprite_h_flip(restoreArea, ground, 320, GROUND_Y);
+    drawMasked(restoreArea, flippedPicture(OBJ_GROUND), 320, GROUND_Y);
     for (int b = 0; b < 4; b++)
         drawBuilding(restoreArea, b);
     drawTunnelDamage(restoreArea);
@@ -85,12 +89,14 @@ void drawEverything() {
 void prepareRenderCaches() {
     prepareHudTexts();
     prepareCannonPictures();
+    prepareFlippedPictures();
 }
 
 void renderFrame() {
     prepareRenderCaches(); // the game made them at start-up; this then does nothing
     erasePass = true;
-    show_mouse(nullptr);
+    show_mouse(nullptr); // the menus' pointer, drawn on the screen by Allegro, goes
+    Box pointerWas = takePointerOff();
 
     if (fullRedrawRequested) {
         copyBackdrop();
@@ -107,7 +113,8 @@ void renderFrame() {
         erasePass = false;
         buildingsChanged = tunnelChanged = false;
     }
-    if (erasePass && lastFrameKnown()) {
+    bool onlyChanges = erasePass && lastFrameKnown();
+    if (onlyChanges) {
         redrawChangedParts();
     } else {
         if (erasePass) eraseEverything();
@@ -116,10 +123,18 @@ void renderFrame() {
     }
     if (debugMode) drawDebugOverlay();
 
-    show_mouse(backbuffer);
+    Box pointerNow = drawPointer();
     if (screenshotRequested) writeScreenshot();
 
-    acquire_bitmap(screen);
-    blit(backbuffer, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
-    release_bitmap(screen);
+    // The window shows the last frame: it needs what this one drew and where the pointer went.
+    if (onlyChanges) {
+        DirtyTiles shown = changedTiles();
+        if (!(pointerNow == pointerWas)) {
+            shown.add(pointerWas);
+            shown.add(pointerNow);
+        }
+        presentTiles(shown);
+    } else {
+        presentWhole();
+    }
 }

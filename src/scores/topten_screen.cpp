@@ -14,6 +14,7 @@
 #include "scores/topten_recordings.h"
 #include "scores/ui_text.h"
 #include "screens/switching.h"
+#include "render/present.h"
 
 char nameEntryBuffer[TOPTEN_NAME_LENGTH + 1];
 int entryPosition = 0;
@@ -105,7 +106,7 @@ void drawTopTenScreen() {
     for (int i = 0; i < TOPTEN_ROWS; ++i)
         drawRow(i);
     drawPair(fontMediumBack, fontMediumFront, Align::Centre, 320, 460, BACK, 71, uiText(36));
-    blit(backbuffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    presentWhole();
 }
 
 void enterTopTen() {
@@ -150,13 +151,12 @@ void drawNameEntryScreen() {
     std::snprintf(text, sizeof text, "%s %i", uiText(34), entryPosition + 1);
     drawLarge(Align::Centre, 320, 80, BACK, 86, text);
     drawLarge(Align::Centre, 320, 140, BACK, 71, uiText(35));
-    blit(backbuffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    presentWhole();
 }
 
 void drawNameEntryField() {
     blit(screenBackground(), backbuffer, NAME_BAND_X, NAME_BAND_Y, NAME_BAND_X, NAME_BAND_Y,
          NAME_BAND_W, NAME_BAND_H);
     drawLarge(Align::Centre, 320, 240, BACK, 15, nameEntryBuffer);
-    blit(backbuffer, screen, NAME_BAND_X, NAME_BAND_Y, NAME_BAND_X, NAME_BAND_Y, NAME_BAND_W,
-         NAME_BAND_H);
+    presentArea(NAME_BAND_X, NAME_BAND_Y, NAME_BAND_W, NAME_BAND_H);
 }

@@ -16,6 +16,7 @@
 #include "scores/topten_screen.h"
 #include "screens/story.h"
 #include "screens/switching.h"
+#include "render/present.h"
 
 int menuHover = 1;
 bool menuNeedsRedraw = true;
@@ -183,7 +184,7 @@ void drawMainMenu() {
 
     // Hidden while the picture changes under it, so the pointer keeps no stale background.
     scare_mouse();
-    blit(backbuffer, screen, 0, 0, 0, 0, 640, 480);
+    presentWhole();
     unscare_mouse();
 }
 
@@ -202,7 +203,7 @@ void drawMenuItems() {
     drawItem(7, uiTexts[25]);
 
     show_mouse(nullptr);
-    blit(backbuffer, screen, PANEL_X, PANEL_Y, PANEL_X, PANEL_Y, PANEL_W, PANEL_H);
+    presentArea(PANEL_X, PANEL_Y, PANEL_W, PANEL_H);
     show_mouse(screen);
 }
 

@@ -7,6 +7,7 @@
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "screens/switching.h"
+#include "render/present.h"
 
 namespace {
 constexpr int STORY_FIRST_ROW = 39;
@@ -37,7 +38,7 @@ void pageFrame(int titleRow) {
 
 void pageFooterAndShow() {
     centred(fontMediumBack, fontMediumFront, 460, 31, 71, uiTexts[36]);
-    blit(backbuffer, screen, 0, 0, 0, 0, 640, 480);
+    presentWhole();
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "screens/switching.h"
 
 #include "frame/language.h"
+#include "frame/pacing.h"
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "music/music.h"
 #include "render/render.h"
@@ -23,6 +25,7 @@ void onSwitchOut() {
 
 void onSwitchIn() {
     repaintPending = true;
+    wakeLoop();
 }
 
 void repaintCurrentScreen() {
@@ -62,6 +65,9 @@ void serviceDisplaySwitch() {
         if (soundInstalled && musicOn && currentScreen == SCREEN_GAME && musicPlayer)
             pauseGameMusic();
     }
+    // Away, there is nothing to show and nothing may move: sleep until the window is back, or
+    // until a quit signal asks every loop to end.
+    restUntil([] { return !switchedOut || repaintPending.load() || quitRequested(); });
     if (repaintPending.exchange(false)) {
         repaintCurrentScreen();
         switchedOut = false;

@@ -22,8 +22,8 @@ void onSwitchOut();
 void onSwitchIn();
 
 // Called once per pass by every screen loop and the game loop: pauses the music after a
-// switch-out, and after a switch-in repaints the current screen, resumes the music and
-// lets the logic clock run again.
+// switch-out and then sleeps until the switch-in, then repaints the current screen, resumes
+// the music and lets the logic clock run again.
 void serviceDisplaySwitch();
 // Repaints the screen named by currentScreen with that screen's own drawing operations.
 void repaintCurrentScreen();

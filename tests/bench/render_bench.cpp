@@ -1,12 +1,13 @@
-// Cost of composing one game frame, as a multiple of one full 640 x 480 8-bit blit measured in
-// the same run: an ordinary mid-wave frame, the frame right after a logic tick, a frame that
-// rebuilds the static layer (a bomb hit), and the display's share. The final copy to the
-// screen is left out: `screen` is a 1 x 1 memory bitmap while they run, so that blit clips to
-// nothing.
+// Cost of one game frame, as a multiple of one full 640 x 480 8-bit blit measured in the same
+// run: an ordinary mid-wave frame, the frame right after a logic tick, a frame that rebuilds the
+// static layer (a bomb hit), and the display's share; and an average second of play with
+// pacing. The frame's copy to the window is included: `screen` is a 32-bit memory bitmap of the
+// window's size while they run, so Allegro converts every pixel copied, as it does for the
+// window of a 24-bit X display.
 //
-// The game loop draws a frame on every pass, thousands a second, and the logic ticks 25 times
-// a second, so the ordinary frame of a wave in progress shows the world the frame before
-// showed: only the pointer moved, and Allegro puts that back itself. The frame after a tick is
+// Without pacing the game loop draws a frame on every pass, thousands a second, and the logic
+// ticks 25 times a second, so the ordinary frame of a wave in progress shows the world the frame
+// before showed and copies nothing to the window. The frame after a tick is
 // the other kind, about one in a few hundred: everything that moves has moved (saucers, shells,
 // stars, the aim, the counters). For it, eight recorded consecutive ticks of a wave in progress
 // are put back in turn between frames, outside the timed part.
@@ -25,6 +26,11 @@
 #include "game/cannons.h"
 #include "render/hud.h"
 #include "render/render.h"
+
+#include <allegro/internal/aintern.h>
+
+#include "bench_music.h"
+#include "frame/objects.h"
 
 namespace {
 
@@ -150,6 +156,38 @@ void putBack(const WorldState& w) {
     gameWon = w.gameWon;
 }
 
+// The window as Allegro keeps it on a 24-bit X display: 32 bits a pixel. With the argument
+// window:0 a case runs against a 1 x 1 `screen` instead, to which the copy clips to nothing:
+// the frame's composition alone.
+BITMAP* windowScreen() {
+    set_color_depth(32);
+    BITMAP* b = create_bitmap(640, 480);
+    set_color_depth(8);
+    clear_bitmap(b);
+    return b;
+}
+
+BITMAP* benchScreen(const benchmark::State& state) {
+    return state.range(0) ? windowScreen() : create_bitmap(1, 1);
+}
+
+// The crosshair the game shows, over the window.
+void showPointer() {
+    mouse_sprite = FRAME_BITMAP(OBJ_POINTER);
+    mouse_x_focus = mouse_y_focus = 20;
+    _mouse_on = TRUE;
+}
+
+double secondsPerFullWindowCopy(int count) {
+    BITMAP* target = windowScreen();
+    double start = cpuSeconds();
+    for (int i = 0; i < count; i++)
+        blit(backbuffer, target, 0, 0, 0, 0, 640, 480);
+    double spent = cpuSeconds() - start;
+    destroy_bitmap(target);
+    return spent / count;
+}
+
 double secondsPerFullBlit(int count) {
     BITMAP* target = create_bitmap(640, 480);
     double start = cpuSeconds();
@@ -164,8 +202,9 @@ double secondsPerFullBlit(int count) {
 template <class Work> void measure(benchmark::State& state, Work&& work) {
     reachMidWave();
     BITMAP* realScreen = screen;
-    BITMAP* tinyScreen = create_bitmap(1, 1);
-    screen = tinyScreen;
+    BITMAP* window = benchScreen(state);
+    screen = window;
+    renderFrame();
     long frames = 0;
     double start = cpuSeconds();
     for (auto _ : state) {
@@ -174,10 +213,11 @@ template <class Work> void measure(benchmark::State& state, Work&& work) {
     }
     double frameSeconds = (cpuSeconds() - start) / static_cast<double>(frames);
     screen = realScreen;
-    destroy_bitmap(tinyScreen);
+    destroy_bitmap(window);
     double blitSeconds = secondsPerFullBlit(2000);
     state.counters["blits_per_frame"] = frameSeconds / blitSeconds;
     state.counters["full_blit_us"] = blitSeconds * 1e6;
+    state.counters["window_copy_us"] = secondsPerFullWindowCopy(500) * 1e6;
     state.counters["moving_records"] = activeRecords();
     state.counters["saucers"] = activeSaucers();
 }
@@ -211,8 +251,9 @@ void BM_RenderFrameAfterTick(benchmark::State& state) {
         ticks.push_back(record());
     }
     BITMAP* realScreen = screen;
-    BITMAP* tinyScreen = create_bitmap(1, 1);
-    screen = tinyScreen;
+    BITMAP* window = benchScreen(state);
+    screen = window;
+    renderFrame();
     double overhead = clockCost();
     double frameSeconds = 0, blitSeconds = 0;
     long frames = 0;
@@ -225,7 +266,7 @@ void BM_RenderFrameAfterTick(benchmark::State& state) {
     }
     destroy_bitmap(target);
     screen = realScreen;
-    destroy_bitmap(tinyScreen);
+    destroy_bitmap(window);
     state.counters["blits_per_frame"] = frameSeconds / blitSeconds;
     state.counters["full_blit_us"] = blitSeconds / static_cast<double>(frames) * 1e6;
     state.counters["frame_us"] = frameSeconds / static_cast<double>(frames) * 1e6;
@@ -245,6 +286,55 @@ void BM_RenderStaticLayerRebuild(benchmark::State& state) {
     });
 }
 
+// A second of play with pacing, on average: 25 logic ticks with the music and a frame after
+// each; between ticks, the frames input asks for, here the pointer moved 50 times a second (a
+// mouse reporting while the player aims); and after every wake-up a second look that finds
+// nothing changed. Reported as the share of one core that second takes.
+void BM_SecondOfPlay(benchmark::State& state) {
+    reachMidWave();
+    showPointer();
+    BITMAP* realScreen = screen;
+    BITMAP* window = benchScreen(state);
+    screen = window;
+    startBenchMusic();
+    renderFrame();
+    int t = 0;
+    double spent = 0;
+    long seconds = 0;
+    for (auto _ : state) {
+        double start = cpuSeconds();
+        for (int tick = 0; tick < 25; tick++, t++) {
+            SimInput in;
+            in.mouseX = 25 + (t * 7) % 590;
+            in.mouseY = 40 + (t * 3) % 200;
+            in.buttons = t % 8 == 0 ? 3 : 0;
+            simTick(in);
+            renderFrame();
+            renderFrame();
+            for (int move = 1; move <= 2; move++) {
+                mouse_x = mouse_x + 3 * move;
+                mouse_y = mouse_y - move;
+                renderFrame();
+                renderFrame();
+            }
+        }
+        spent += cpuSeconds() - start;
+        seconds++;
+        if (simGameEnded()) {
+            state.PauseTiming();
+            reachMidWave();
+            state.ResumeTiming();
+        }
+    }
+    stopBenchMusic();
+    screen = realScreen;
+    destroy_bitmap(window);
+    _mouse_on = FALSE;
+    state.counters["core_percent"] = spent / static_cast<double>(seconds) * 100.0;
+    state.counters["ticks"] = 25;
+    state.counters["frames"] = 25 * 6;
+}
+
 // The display drawn whole, as in a frame that draws everything.
 void BM_RenderDisplayOnly(benchmark::State& state) {
     measure(state, [] { drawHud(); });
@@ -252,7 +342,8 @@ void BM_RenderDisplayOnly(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RenderOrdinaryFrame);
-BENCHMARK(BM_RenderFrameAfterTick);
-BENCHMARK(BM_RenderStaticLayerRebuild);
-BENCHMARK(BM_RenderDisplayOnly);
+BENCHMARK(BM_RenderOrdinaryFrame)->ArgName("window")->Arg(1)->Arg(0);
+BENCHMARK(BM_RenderFrameAfterTick)->ArgName("window")->Arg(1)->Arg(0);
+BENCHMARK(BM_RenderStaticLayerRebuild)->ArgName("window")->Arg(1)->Arg(0);
+BENCHMARK(BM_RenderDisplayOnly)->ArgName("window")->Arg(0);
+BENCHMARK(BM_SecondOfPlay)->ArgName("window")->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 // Cost of one logic tick in a crowded moment and in an ordinary one, each next to the cost of
-// one full-screen blit of an 8-bit memory bitmap (what every frame pays at least once).
+// one full-screen blit of an 8-bit memory bitmap (what every frame pays at least once). Every
+// tick polls the music as a game with music on does (bench_music.h); the music alone is its
+// own case.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -8,11 +10,13 @@
 #include <array>
 #include <ctime>
 
+#include "bench_music.h"
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "game/simulation.h"
 #include "game/waves.h"
 #include "game/world.h"
+#include "music/music.h"
 
 namespace {
 
@@ -157,7 +161,11 @@ void measureTick(benchmark::State& state, void (*build)()) {
     const int saucers = SOS + MOS + BOS;
     const int busyShots = SHOT_POOL_SIZE - 1 - shotStack.top;
     const int busyAnims = ANIM_POOL_SIZE - 1 - animStack.top;
+    int shells = 0;
+    for (const Shot& s : shots)
+        shells += s.active && s.type == SHOT_SHELL;
     const double blitNs = blitNanoseconds();
+    startBenchMusic();
     static std::array<double, 1 << 20> samples;
     size_t n = 0;
     for (auto _ : state) {
@@ -168,8 +176,10 @@ void measureTick(benchmark::State& state, void (*build)()) {
         state.SetIterationTime(ns / 1e9);
         if (n < samples.size()) samples[n++] = ns;
     }
+    stopBenchMusic();
     state.counters["saucers"] = saucers;
     state.counters["shots"] = busyShots;
+    state.counters["shells"] = shells;
     state.counters["anims"] = busyAnims;
     state.counters["blit_us"] = blitNs / 1000;
     if (n == 0) return;
@@ -200,9 +210,21 @@ void BM_OrdinaryMidWaveTick(benchmark::State& state) {
     measureTick(state, buildOrdinaryMoment);
 }
 
+// The music's share of every tick above: one poll, timed alone.
+void BM_MusicPoll(benchmark::State& state) {
+    startBenchMusic();
+    for (auto _ : state) {
+        double t0 = nowNanoseconds();
+        musicTick();
+        state.SetIterationTime((nowNanoseconds() - t0) / 1e9);
+    }
+    stopBenchMusic();
+}
+
 } // namespace
 
 BENCHMARK(BM_FullScreenBlit);
 BENCHMARK(BM_CrowdedTick)->UseManualTime();
 BENCHMARK(BM_ShellStormTick)->UseManualTime();
 BENCHMARK(BM_OrdinaryMidWaveTick)->UseManualTime();
+BENCHMARK(BM_MusicPoll)->UseManualTime();

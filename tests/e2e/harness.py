@@ -277,10 +277,14 @@ class Game:
         # Allegro looks for allegro.cfg beside the program or in the directory named by the
         # ALLEGRO variable, which env() points here. The windowed X11 driver keeps the picture
         # at the top left of the screen and the keyboard ungrabbed.
+        # ZARNOK_E2E_PACING=1 runs every game with pacing on, set in the same file.
         cfg = os.path.join(self.workdir, "allegro.cfg")
-        if self.windowed:
+        text = "[graphics]\ngfx_card = XWIN\n" if self.windowed else ""
+        if os.environ.get("ZARNOK_E2E_PACING") == "1":
+            text += "[zarnok]\npacing = 1\n"
+        if text:
             with open(cfg, "w") as f:
-                f.write("[graphics]\ngfx_card = XWIN\n")
+                f.write(text)
         elif os.path.exists(cfg):
             os.remove(cfg)
 

@@ -183,6 +183,7 @@ try:
         with open(os.path.join(user_dir, "allegro.cfg")) as f:
             cfg = f.read()
         check("gfx_card = XWIN" in cfg, "allegro.cfg made by the launcher:\n%s" % cfg)
+        check("[zarnok]\npacing = 1" in cfg, "no pacing in the launcher's allegro.cfg:\n%s" % cfg)
 
     # The player switches to fullscreen: the edit survives the next start and is obeyed.
     edited = cfg.replace("gfx_card = XWIN", "gfx_card = XWFS")

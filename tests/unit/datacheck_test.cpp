@@ -25,7 +25,7 @@ std::string writeTemp(const std::vector<char>& bytes, size_t length) {
     int fd = mkstemp(name);
     if (fd < 0) return "";
     FILE* f = fdopen(fd, "wb");
-    std::fwrite(bytes.data(), 1, length, f);
+    if (length > 0) std::fwrite(bytes.data(), 1, length, f); // an empty vector has no data
     std::fclose(f);
     return name;
 }

@@ -36,6 +36,10 @@ TEST(OptionsTest, EachOptionSetsItsChoiceAndNothingElse) {
     EXPECT_EQ(parse({"--fullscreen"}).options.display, DisplayChoice::Fullscreen);
     EXPECT_EQ(parse({"--window", "-f"}).options.display, DisplayChoice::Fullscreen);
     EXPECT_TRUE(parse({"--nosound"}).options.noSound);
+    EXPECT_FALSE(none.options.pacing);
+    EXPECT_TRUE(parse({"--pacing"}).options.pacing);
+    EXPECT_TRUE(parse({"-p"}).options.pacing);
+    EXPECT_FALSE(parse({"-n"}).options.pacing);
     EXPECT_TRUE(parse({"-h"}).options.showHelp);
     EXPECT_TRUE(parse({"--version"}).options.showVersion);
     EXPECT_EQ(none.options.replayFile, nullptr);
@@ -76,7 +80,8 @@ TEST(OptionsTest, HelpNamesEveryOption) {
     printHelp(out);
     std::fclose(out);
     for (const char* name :
-         {"--help", "--version", "--window", "--fullscreen", "--nosound", "--replay FILE"})
+         {"--help", "--version", "--window", "--fullscreen", "--nosound", "--replay FILE",
+          "--pacing"})
         EXPECT_NE(std::string(buf).find(name), std::string::npos) << name;
 }
 

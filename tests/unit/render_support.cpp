@@ -6,6 +6,7 @@
 #include "frame/startup.h"
 #include "game/collisions.h"
 #include "game/world.h"
+#include "render/flipped.h"
 #include "render/debug_overlay.h"
 #include "render/hud.h"
 #include "render/render.h"
@@ -99,11 +100,13 @@ void composeFromScratch(BITMAP* target) {
 ObjectSwap::ObjectSwap(int index, BITMAP* replacement)
     : index_(index), saved_(gameData[index].dat), replacement_(replacement) {
     gameData[index].dat = replacement;
+    forgetFlippedPictures();
 }
 
 ObjectSwap::~ObjectSwap() {
     gameData[index_].dat = saved_;
     destroy_bitmap(replacement_);
+    forgetFlippedPictures();
 }
 
 BITMAP* noiseBitmap(int w, int h, unsigned seed, int holePercent) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <allegro.h>
 
 #include <cstring>
 #include <functional>
 
 #include "frame/language.h"
+#include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "game/loop.h"
@@ -135,19 +140,22 @@ TEST_F(DisplaySwitch, LogicClockCountsNothingWhileSwitchedOut) {
     logicTicks = 0;
 }
 
-// The real game loop, with the timer replaced by one timer call per frame: while switched out
-// the world stands still although frames go on, and afterwards the game resumes and ends.
-TEST_F(DisplaySwitch, GameStandsStillWhileAwayAndResumes) {
+// The real game loop, with the timer replaced by one timer call per frame. The switch-in comes
+// from another thread, as Allegro's does: while away the loop sleeps (no frame is drawn) and the
+// world stands still; afterwards the game resumes and ends.
+TEST_F(DisplaySwitch, GameRestsWhileAwayAndResumes) {
     struct Probe {
         int frames = 0;
-        int ticksSeen = 0;
+        int framesWhenBack = -1;
         float starXAtSwitch = 0;
         float starXBeforeReturn = 0;
         int spawnTimerAtSwitch = 0;
         int spawnTimerBeforeReturn = 0;
+        std::thread comesBack;
     };
     static Probe probe;
-    probe = Probe{};
+    probe.frames = 0;
+    probe.framesWhenBack = -1;
     auto savedTimer = installLogicTimer;
     auto savedDraw = drawGameFrame;
     installLogicTimer = [] { return 0; };
@@ -158,11 +166,13 @@ TEST_F(DisplaySwitch, GameStandsStillWhileAwayAndResumes) {
             onSwitchOut();
             probe.starXAtSwitch = stars[0].x;
             probe.spawnTimerAtSwitch = spawnTimer;
-        }
-        if (probe.frames == 140) {
-            probe.starXBeforeReturn = stars[0].x;
-            probe.spawnTimerBeforeReturn = spawnTimer;
-            onSwitchIn();
+            probe.comesBack = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                probe.framesWhenBack = probe.frames;
+                probe.starXBeforeReturn = stars[0].x;
+                probe.spawnTimerBeforeReturn = spawnTimer;
+                onSwitchIn();
+            });
         }
         if (probe.frames == 200) key[KEY_ESC] = 1;
         if (probe.frames > 2000) key[KEY_ESC] = 1; // never hang the suite
@@ -170,16 +180,61 @@ TEST_F(DisplaySwitch, GameStandsStillWhileAwayAndResumes) {
     difficulty = 1;
     currentScreen = SCREEN_GAME;
     runGame();
+    probe.comesBack.join();
     key[KEY_ESC] = 0;
     installLogicTimer = savedTimer;
     drawGameFrame = savedDraw;
 
+    EXPECT_EQ(probe.framesWhenBack, 40) << "frames were drawn while switched away";
     EXPECT_EQ(probe.starXBeforeReturn, probe.starXAtSwitch);
     EXPECT_EQ(probe.spawnTimerBeforeReturn, probe.spawnTimerAtSwitch);
     EXPECT_FALSE(switchedOut);
     // 40 frames before, none while away, the rest until Escape plus the 75-tick countdown.
     EXPECT_GE(probe.frames, 200 + 75);
     EXPECT_LT(probe.frames, 2000);
+}
+
+// A quit signal that comes while the window is away must not wait for the window to come back:
+// the resting loop ends and the game loop leaves through its normal end.
+TEST_F(DisplaySwitch, QuitSignalWhileAwayEndsTheRest) {
+    installQuitSignals();
+    clearQuitSignal();
+    static std::thread signaller;
+    static int frames;
+    frames = 0;
+    auto savedTimer = installLogicTimer;
+    auto savedDraw = drawGameFrame;
+    installLogicTimer = [] { return 0; };
+    drawGameFrame = [] {
+        frames++;
+        onLogicTimer();
+        if (frames == 20) {
+            onSwitchOut();
+            signaller = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                raise(SIGTERM);
+            });
+        }
+        if (frames > 2000) key[KEY_ESC] = 1; // never hang the suite
+    };
+    difficulty = 1;
+    currentScreen = SCREEN_GAME;
+    const auto start = std::chrono::steady_clock::now();
+    runGame();
+    const auto took = std::chrono::steady_clock::now() - start;
+    signaller.join();
+    key[KEY_ESC] = 0;
+    installLogicTimer = savedTimer;
+    drawGameFrame = savedDraw;
+    const int status = quitExitStatus();
+    clearQuitSignal();
+    onSwitchIn();
+    serviceDisplaySwitch();
+
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_LE(frames, 21) << "the game went on drawing after the signal";
+    // Not a speed check: without the signal in the rest's condition the loop would sleep forever.
+    EXPECT_LT(took, std::chrono::seconds(30));
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""CPU the real game takes under Xvfb, per place, read from /proc (utime + stime):
+
+  - the game's main thread in the main menu, the pointer moved now and then;
+  - the main thread in a busy wave: hard difficulty, the automatic player shooting for a
+    while, then both buttons held while the crosshair sweeps the sky;
+  - the main thread while another window has the focus (in a game);
+  - the X server (the private Xvfb) over the same busy-wave span.
+
+Pacing is set through allegro.cfg as the e2e harness does (ZARNOK_E2E_PACING=1); a build that
+does not know the setting ignores it.
+
+Usage: scripts/cpu_figures.py BUILD_DIR [--pacing] [--seconds N]
+"""
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from focus import OtherWindow  # noqa: E402
+from harness import Game  # noqa: E402
+from journey import Datafile, Player, Texts, english_menu, request_dump  # noqa: E402
+
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(path):
+    with open(path) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+def main_thread(g):
+    return "/proc/%d/task/%d/stat" % (g.proc.pid, g.proc.pid)
+
+
+def share(path, span, during):
+    c0, t0 = cpu_seconds(path), time.monotonic()
+    during(span)
+    return 100.0 * (cpu_seconds(path) - c0) / (time.monotonic() - t0)
+
+
+def shares(paths, span, during):
+    c0, t0 = [cpu_seconds(p) for p in paths], time.monotonic()
+    during(span)
+    wall = time.monotonic() - t0
+    return [100.0 * (cpu_seconds(p) - c) / wall for p, c in zip(paths, c0)]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("build")
+    ap.add_argument("--pacing", action="store_true")
+    ap.add_argument("--seconds", type=float, default=10)
+    args = ap.parse_args()
+    os.environ["ZARNOK_E2E_PACING"] = "1" if args.pacing else "0"
+    data = Datafile(args.build)
+    with Game(args.build, windowed=True, sound="file") as g, Texts(args.build) as texts:
+        ox, oy = g.offset
+        english_menu(g, data, texts)
+
+        def menu(span):
+            end = time.monotonic() + span
+            y = 280
+            while time.monotonic() < end:
+                y = 280 if y > 420 else y + 30
+                g._x("xdotool", "mousemove", str(320 + ox), str(y + oy), "sleep", "1")
+
+        menu_cpu = share(main_thread(g), args.seconds, menu)
+
+        g.key("2", "2")  # hard
+        g.key("1")
+        request_dump(g, timeout=20)
+        player = Player(g, data, cannons=(1,), bombs=False)
+        end = time.time() + 15
+        while time.time() < end:
+            player.step()
+
+        def busy(span):
+            g._x("xdotool", "mousedown", "1", "mousedown", "3")
+            end = time.monotonic() + span
+            x = 60
+            while time.monotonic() < end:
+                x = 60 if x > 560 else x + 40
+                g._x("xdotool", "mousemove", str(x + ox), str(120 + oy), "sleep", "0.2")
+            g._x("xdotool", "mouseup", "1", "mouseup", "3")
+
+        xserver = "/proc/%d/stat" % g.xvfb.pid
+        busy_cpu, x_cpu = shares([main_thread(g), xserver], args.seconds, busy)
+
+        game_window = g.wait_window()
+        away = OtherWindow(g)
+        away.focus()
+        time.sleep(1.0)
+        away_cpu = share(main_thread(g), args.seconds, time.sleep)
+        g._x("xdotool", "windowfocus", "--sync", game_window)
+        away.close()
+        running = g.running()
+        g.key("Escape")
+    if not running:
+        raise RuntimeError("the game did not run through the measurement")
+    print("%s pacing=%s: main thread %% of a core: menu %.1f, busy hard wave %.1f, away %.1f; "
+          "X server during the wave %.1f" % (args.build, "on" if args.pacing else "off",
+                                             menu_cpu, busy_cpu, away_cpu, x_cpu))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,73 @@
+#include "render/present.h"
+
+#include <allegro.h>
+
+#include <array>
+#include <bit>
+
+#include "frame/startup.h"
+#include "render/dirty_tiles.h"
+
+void presentBoxes(const Box* boxes, int count) {
+    acquire_bitmap(screen);
+    for (int i = 0; i < count; i++) {
+        const Box& b = boxes[i];
+        if (!b.empty()) blit(backbuffer, screen, b.x0, b.y0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+    release_bitmap(screen);
+}
+
+namespace {
+
+// A run of marked tiles in one row; a run of the row below with the same columns continues it.
+struct Run {
+    int first, last; // columns, inclusive
+};
+
+constexpr int MOST_BOXES = DirtyTiles::COLUMNS * DirtyTiles::ROWS / 2 + DirtyTiles::COLUMNS;
+std::array<Box, MOST_BOXES> boxes;
+
+Box tileBox(const Run& run, int firstRow, int lastRow) {
+    return {run.first * DirtyTiles::TILE_W, firstRow * DirtyTiles::TILE_H,
+            (run.last + 1) * DirtyTiles::TILE_W, (lastRow + 1) * DirtyTiles::TILE_H};
+}
+
+} // namespace
+
+void presentTiles(const DirtyTiles& tiles) {
+    int count = 0;
+    // The runs of the row above that are still open, and where each began.
+    std::array<Run, DirtyTiles::COLUMNS> open{}, next{};
+    std::array<int, DirtyTiles::COLUMNS> openSince{}, nextSince{};
+    int openCount = 0;
+    for (int r = 0; r <= DirtyTiles::ROWS; r++) {
+        std::uint64_t bits = r < DirtyTiles::ROWS ? tiles.row(r) : 0;
+        int nextCount = 0;
+        int o = 0;
+        while (bits) {
+            int first = std::countr_zero(bits);
+            int last = first + std::countr_one(bits >> first) - 1;
+            bits &= last == 63 ? 0 : ~0ull << (last + 1);
+            // Runs above that end before this one are finished.
+            while (o < openCount && open[o].last < first)
+                boxes[count++] = tileBox(open[o], openSince[o], r - 1), o++;
+            int since = r;
+            if (o < openCount && open[o].first == first && open[o].last == last) {
+                since = openSince[o];
+                o++;
+            } else if (o < openCount && open[o].first <= last) {
+                // An overlapping run of another width: the one above ends here.
+                boxes[count++] = tileBox(open[o], openSince[o], r - 1);
+                o++;
+            }
+            next[nextCount] = {first, last};
+            nextSince[nextCount++] = since;
+        }
+        while (o < openCount)
+            boxes[count++] = tileBox(open[o], openSince[o], r - 1), o++;
+        open = next;
+        openSince = nextSince;
+        openCount = nextCount;
+    }
+    if (count > 0) presentBoxes(boxes.data(), count);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The one way a picture composed in backbuffer reaches the window. Copying to `screen` is the
+// dear part of a frame (the window's pixels are not 8-bit, so every pixel copied is converted,
+// and the X server then copies the converted image again), so callers name only the
+// rectangles that differ from what the window already shows.
+#include "render/box.h"
+
+class DirtyTiles;
+
+// Copies each box of backbuffer to the same place on `screen`, under one lock of the screen.
+void presentBoxes(const Box* boxes, int count);
+
+inline void presentArea(int x, int y, int w, int h) {
+    Box b = screenPart(x, y, w, h);
+    presentBoxes(&b, 1);
+}
+
+inline void presentWhole() {
+    presentArea(0, 0, 640, 480);
+}
+
+// Copies every marked tile, neighbours in a row joined and equal runs of rows joined, so that
+// a few rectangles carry them. Nothing marked copies nothing.
+void presentTiles(const DirtyTiles& tiles);
