@@ -81,6 +81,9 @@ bool moduleSane(const unsigned char* body, std::size_t size) {
     const std::size_t tables =
         IT_HEADER + orders + 4 * (std::size_t{instruments} + samples + patterns);
     if (tables > size) return false;
+    // DUMB gives up on a module that asks for or carries an embedded MIDI configuration, and
+    // Allegro's loader then frees the failed object twice: refuse it here.
+    if ((flags & 0x80) || (special & 8)) return false;
     if (special & 1) {
         const uint32_t messageLength = le16(body + 0x36), messageAt = le32(body + 0x38);
         if (messageAt > size || size - messageAt < messageLength) return false;
