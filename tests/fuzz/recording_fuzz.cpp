@@ -13,11 +13,11 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "headless.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "game/recording_file.h"
 #include "game/replay.h"
-#include "password.h"
 
 namespace {
 
@@ -51,15 +51,8 @@ void tryFile(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) std::abort();
-    set_color_depth(8);
-    packfile_password(DATAFILE_PASSWORD);
-    gameData = load_datafile(ZARNOK_FUZZ_DATAFILE);
-    packfile_password(nullptr);
-    if (!gameData) {
-        std::fprintf(stderr, "cannot load %s\n", ZARNOK_FUZZ_DATAFILE);
-        std::abort();
-    }
+    gameData = startHeadless(ZARNOK_FUZZ_DATAFILE);
+    if (!gameData) std::abort();
     if (!mkdtemp(workDir) || chdir(workDir) != 0) std::abort();
     std::atexit(removeWorkDir);
     return 0;

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "headless.h"
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
-#include "password.h"
 #include "scores/topten.h"
 #include "scores/topten_screen.h"
 
@@ -25,15 +25,8 @@ void removeWorkDir() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) std::abort();
-    set_color_depth(8);
-    packfile_password(DATAFILE_PASSWORD);
-    gameData = load_datafile(ZARNOK_FUZZ_DATAFILE);
-    packfile_password(nullptr);
-    if (!gameData) {
-        std::fprintf(stderr, "cannot load %s\n", ZARNOK_FUZZ_DATAFILE);
-        std::abort();
-    }
+    gameData = startHeadless(ZARNOK_FUZZ_DATAFILE);
+    if (!gameData) std::abort();
     takeFontsFromDatafile();
     backbuffer = create_bitmap(640, 480);
     restoreArea = create_bitmap(640, 480);
