@@ -722,3 +722,17 @@ def leave_after_game(g, timeout=60):
         except subprocess.TimeoutExpired:
             pass
     return g.proc.returncode
+
+
+def settle(g, timeout=10):
+    """Waits until two captures in a row are equal (a static screen), returns the capture."""
+    deadline = time.time() + timeout
+    last = g.capture()
+    while True:
+        time.sleep(0.3)
+        now = g.capture()
+        if now.data == last.data:
+            return now
+        if time.time() > deadline:
+            raise HarnessError("the screen did not settle")
+        last = now

@@ -10,24 +10,10 @@ import time
 
 from harness import Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
-from journey import click, leave_after_game
+from journey import click, leave_after_game, settle
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
-
-
-def settle(g, timeout=10):
-    """Waits until two captures in a row are equal (a static screen), returns the capture."""
-    deadline = time.time() + timeout
-    last = g.capture()
-    while True:
-        time.sleep(0.3)
-        now = g.capture()
-        if now.data == last.data:
-            return now
-        if time.time() > deadline:
-            raise HarnessError("the screen did not settle")
-        last = now
 
 
 def differing_pixels(a, b):
