@@ -137,6 +137,10 @@ Picture menuBackground() {
     moon(p, 584.0f, 252.0f, 22.0f);
     skyline(p, 479, 30, 80, 2, 2211, 0, 639);
     skyline(p, 479, 10, 40, 0, 2212, 0, 639);
+    // The nearest towers stand in true black: colour 0, which the game keeps black on screen
+    // whatever the palette file says.
+    for (uint8_t& c : p.px)
+        if (c == ramp(SILHOUETTE, 0)) c = BLACK;
     return p;
 }
 
