@@ -15,6 +15,7 @@ namespace {
 constexpr int RATE_CRISP = 44100; // short, bright sounds
 constexpr int RATE_DEEP = 22050;  // explosions and rumbles carry little above 10 kHz
 constexpr float PEAK = 0.85f;     // about -1.4 dB: room for the mixer and resampling
+constexpr float ALARM_PEAK = 0.34f;
 
 Effect finish(Buffer b, int rate, double fadeInMs, double fadeOutMs, float peak = PEAK) {
     normalise(b, peak);
@@ -182,7 +183,9 @@ Effect waveStart() {
             whoosh.band * 0.25f * static_cast<float>(t < 0.4 ? t / 0.4 : decay(t - 0.4, 0.12));
         b[i] = tone * level + air;
     }
-    return finish(b, r, 2.0, 200);
+    // A held tone carries far more energy per peak than a burst of noise: scaled to the same
+    // peak as the explosions it would drown them, so it stands only as loud as they do.
+    return finish(b, r, 2.0, 200, ALARM_PEAK);
 }
 
 } // namespace
@@ -201,7 +204,7 @@ Effect synthEffect(int objectIndex) {
         return waveStart();
     case 240:
         return hit();
-    default: // 241: small explosion, short and bright
-        return explosion({0.55, 6500, 900, 0.12, 0.11, 180, 60, 0.06, 0.55, 6, 0.0, 0x5A11});
+    default: // 241: small explosion, short and bright over a short, deep thump
+        return explosion({0.6, 6500, 900, 0.12, 0.11, 120, 46, 0.08, 1.3, 6, 0.0, 0x5A11});
     }
 }

@@ -117,13 +117,14 @@ Frames bomb() {
     Frames out;
     for (int f = 0; f < 9; f++) {
         Picture p(7, 12);
-        // fins at the top, a round-nosed casing pointing down, a beacon that flashes and fades
-        p.rect(0, 0, 1, 2, pal::ramp(pal::GREY, 6));
-        p.rect(5, 0, 6, 2, pal::ramp(pal::GREY, 6));
-        p.rect(2, 0, 4, 1, pal::ramp(pal::GREY, 8));
-        p.ellipse(3.5f, 6.5f, 3.5f, 5.0f, pal::ramp(pal::GREY, 3));
-        p.ellipse(3.0f, 6.0f, 2.0f, 4.0f, pal::ramp(pal::GREY, 6));
-        p.line(2, 4, 2, 7, pal::ramp(pal::GREY, 10));
+        // fins at the top, a round-nosed casing pointing down, a beacon that flashes and fades;
+        // light greys, so that it stands out against the night sky
+        p.rect(0, 0, 1, 2, pal::ramp(pal::GREY, 10));
+        p.rect(5, 0, 6, 2, pal::ramp(pal::GREY, 10));
+        p.rect(2, 0, 4, 1, pal::ramp(pal::GREY, 12));
+        p.ellipse(3.5f, 6.5f, 3.5f, 5.0f, pal::ramp(pal::GREY, 8));
+        p.ellipse(3.0f, 6.0f, 2.0f, 4.0f, pal::ramp(pal::GREY, 11));
+        p.line(2, 4, 2, 7, pal::WHITE);
         p.hline(1, 5, 5, pal::HOT); // a red band: it is hostile
         uint8_t tip = pal::ramp(pal::FIRE, f);
         p.rect(2, 9, 4, 10, tip);
@@ -134,24 +135,39 @@ Frames bomb() {
 }
 
 Frames drillBomb() {
-    // A toothed boring head that grinds round and back; it looks the same on every heading.
+    // An auger falling point first: a yellow and black warning collar, then a steel cone whose
+    // screw thread turns as the frames run, ending in a glowing tip.
+    constexpr int W = 11, H = 17, COLLAR = 4;
     Frames out;
     for (int f = 0; f < 10; f++) {
-        Picture p(13, 13);
-        float turn = TAU / 6.0f * f / 10.0f;
-        for (int k = 0; k < 6; k++) {
-            float a = turn + TAU * k / 6.0f;
-            float ax = 6.5f + 6.0f * std::cos(a), ay = 6.5f + 6.0f * std::sin(a);
-            float bx = 6.5f + 4.0f * std::cos(a + 0.5f), by = 6.5f + 4.0f * std::sin(a + 0.5f);
-            float cx = 6.5f + 4.0f * std::cos(a - 0.35f), cy = 6.5f + 4.0f * std::sin(a - 0.35f);
-            p.polygon({ax, ay, bx, by, cx, cy}, pal::ramp(pal::GREY, 10));
+        Picture p(W, H);
+        const float phase = f / 10.0f;
+        for (int y = 0; y < COLLAR; y++)
+            for (int x = 0; x < W; x++) {
+                // diagonal hazard stripes that slide round with the turning bit
+                int band = static_cast<int>(std::floor((x + y) / 3.0f + phase * 2.0f));
+                p.set(x, y, band % 2 ? pal::FLAG_BLACK : pal::FLAG_GOLD);
+            }
+        p.hline(1, W - 2, 0, pal::FLAG_GOLD);
+        for (int y = COLLAR; y < H; y++) {
+            float half = (W / 2.0f) * (H - 0.5f - y) / (H - COLLAR);
+            float cx = W / 2.0f;
+            for (int x = 0; x < W; x++) {
+                float dx = x + 0.5f - cx;
+                if (std::fabs(dx) > half + 0.25f) continue;
+                // the thread: lines slanting across the cone, moving down as the bit turns
+                float along = (y - COLLAR) + dx * 0.6f - phase * 4.0f;
+                float t = along / 4.0f - std::floor(along / 4.0f);
+                uint8_t c = pal::ramp(pal::GREY, dx < 0 ? 9 : 7); // lit from the left
+                if (t < 0.25f)
+                    c = pal::ramp(pal::GREY, 13);
+                else if (t < 0.5f)
+                    c = pal::ramp(pal::GREY, 3);
+                p.set(x, y, c);
+            }
         }
-        p.disc(6.5f, 6.5f, 4.3f, pal::ramp(pal::GREY, 5));
-        p.disc(6.5f, 6.5f, 3.0f, pal::ramp(pal::FIRE, 4));
-        p.disc(6.5f, 6.5f, 1.6f, pal::ramp(pal::FIRE, 1));
-        float ga = turn * 2.0f;
-        p.set(static_cast<int>(6.5f + 3.0f * std::cos(ga)),
-              static_cast<int>(6.5f + 3.0f * std::sin(ga)), pal::ramp(pal::FIRE, 8));
+        p.set(W / 2, H - 2, pal::ramp(pal::FIRE, 1 + f % 3));
+        p.set(W / 2, H - 1, pal::ramp(pal::FIRE, 3 + f % 3));
         out.push_back(p);
     }
     return out;

@@ -72,6 +72,22 @@ void skyline(Picture& p, int baseY, int minH, int maxH, int shade, uint32_t seed
     }
 }
 
+// A thermometer slot behind a cannon's heat bar: the bar (5 wide, 20 high above its base)
+// fills the dark tube; ticks on the inner side mark where the barrel turns warm and too hot.
+void heatGauge(Picture& p, int barLeft, int base, bool tickRight) {
+    const int top = base - 21, x0 = barLeft - 2, x1 = barLeft + 6;
+    p.rect(x0, top - 2, x1, base + 2, ramp(STEEL, 0));
+    p.frame(x0 + 1, top - 1, x1 - 1, base + 1, ramp(STEEL, 3));
+    p.hline(x0 + 2, x1 - 2, top - 1, ramp(STEEL, 7)); // light catching the rim
+    p.rect(barLeft, top, barLeft + 4, base, ramp(SKY, 0));
+    const int tx = tickRight ? x1 + 1 : x0 - 3;
+    for (int heat : {0, 5, 10})
+        p.hline(tx, tx + 2, base - heat, ramp(STEEL, 3));
+    p.hline(tx, tx + 2, base - 15, GOLD); // warm: the barrel cools slower from here
+    p.hline(tx, tx + 2, base - 18, HOT);  // too hot to fire
+    p.hline(tx, tx + 2, base - 19, HOT);
+}
+
 } // namespace
 
 Picture gameBackground() {
@@ -82,6 +98,10 @@ Picture gameBackground() {
     skyline(p, 431, 40, 95, 4, 1291, 60, 580); // far towers, hazy
     skyline(p, 431, 20, 60, 1, 1292, 70, 570); // nearer, darker
     p.rect(0, 432, 639, 479, ramp(EARTH, 1));
+    // The cannons stand at x 25 and 614 with their pivots on y 295; the bars hang 15 pixels
+    // outward from them and start 20 pixels above.
+    heatGauge(p, 10, 275, true);
+    heatGauge(p, 629, 275, false);
     return p;
 }
 
@@ -117,6 +137,10 @@ Picture menuBackground() {
     moon(p, 584.0f, 252.0f, 22.0f);
     skyline(p, 479, 30, 80, 2, 2211, 0, 639);
     skyline(p, 479, 10, 40, 0, 2212, 0, 639);
+    // The nearest towers stand in true black: colour 0, which the game keeps black on screen
+    // whatever the palette file says.
+    for (uint8_t& c : p.px)
+        if (c == ramp(SILHOUETTE, 0)) c = BLACK;
     return p;
 }
 

@@ -1,9 +1,12 @@
 // The game music, "Skyline Alert": an A-minor arcade piece at 140 beats per minute in ten
 // channels (kick, snare, hats, bass, a three-voice pad, lead, arpeggio pluck, crash).
 // Each pattern is four bars described by one Section below: chords, a lead line written
-// as sixteenth notes, and which drum, bass and arpeggio figures play. The order list
-// plays eleven patterns (about 75 seconds) and then starts again from the top; the last
-// section ends on E major so that the return to the opening A minor resolves.
+// as sixteenth notes, and which drum, bass and arpeggio figures play. A game hears the
+// loop many times over, so it breathes: it opens without kick and snare, drops the drums
+// for the breakdown and again for a bridge after the high verse, and the choruses carry
+// the loudest lead. The order list plays thirteen patterns (about 89 seconds) and then
+// starts again from the top; the last section ends on E major so that the return to the
+// opening A minor resolves.
 #include <cstring>
 #include <string>
 
@@ -86,23 +89,23 @@ const char* const OUTRO_LINE = "A5 . . . C6 . . . A5 . . . F5 . . . "
                                "B5 . . . . . . . G#5 . . . E5 . - .";
 
 const Section SECTIONS[] = {
-    // intro
+    // intro: hats, pad, bass and arpeggio only; the drums come in with the verse
     {{"Am", "F", "C", "G"},
      nullptr,
      0,
      0,
-     KICK_FOUR,
+     KICK_NONE,
      false,
      false,
      HATS_EIGHTHS,
-     BASS_DRIVE,
+     BASS_LONG,
      true,
-     true},
+     false},
     // verse
     {{"Am", "F", "C", "G"},
      VERSE_A,
      0,
-     40,
+     36,
      KICK_FOUR,
      true,
      false,
@@ -113,7 +116,7 @@ const Section SECTIONS[] = {
     {{"Am", "F", "C", "E"},
      VERSE_B,
      0,
-     40,
+     36,
      KICK_FOUR,
      true,
      true,
@@ -125,7 +128,7 @@ const Section SECTIONS[] = {
     {{"F", "G", "Am", "Am"},
      CHORUS_A,
      0,
-     42,
+     52,
      KICK_FOUR,
      true,
      false,
@@ -136,7 +139,7 @@ const Section SECTIONS[] = {
     {{"F", "G", "E", "Am"},
      CHORUS_B,
      0,
-     42,
+     52,
      KICK_FOUR,
      true,
      false,
@@ -144,17 +147,17 @@ const Section SECTIONS[] = {
      BASS_GALLOP,
      true,
      false},
-    // breakdown and build-up
+    // breakdown: the drums drop out under a slow lead; then the build-up
     {{"Dm", "Am", "Dm", "E"},
      BREAK_LINE,
      0,
-     30,
-     KICK_HALF,
+     32,
+     KICK_NONE,
      false,
      false,
      HATS_NONE,
      BASS_LONG,
-     true,
+     false,
      true},
     {{"Dm", "Am", "F", "E"},
      BUILD_LINE,
@@ -182,7 +185,7 @@ const Section SECTIONS[] = {
     {{"F", "G", "Am", "Am"},
      CHORUS_A,
      0,
-     42,
+     52,
      KICK_FOUR,
      true,
      false,
@@ -193,7 +196,7 @@ const Section SECTIONS[] = {
     {{"F", "G", "E", "E"},
      OUTRO_LINE,
      0,
-     40,
+     46,
      KICK_FOUR,
      true,
      true,
@@ -201,10 +204,24 @@ const Section SECTIONS[] = {
      BASS_DRIVE,
      true,
      false},
+    // bridge after the high verse: half-time kick, the arpeggio and the second verse line
+    // an octave down, a breath before the verse returns
+    {{"Dm", "F", "C", "E"},
+     VERSE_B,
+     -12,
+     40,
+     KICK_HALF,
+     false,
+     false,
+     HATS_NONE,
+     BASS_LONG,
+     true,
+     false},
 };
 
-// Patterns in playing order; 2 returns before the last chorus.
-const int ORDERS[] = {0, 1, 2, 3, 4, 5, 6, 7, 2, 8, 9};
+// Patterns in playing order; the bridge (10) follows the high verse, and 2 returns before the
+// last chorus, which is played twice.
+const int ORDERS[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 2, 8, 8, 9};
 
 const Chord& chord(const char* name) {
     for (const Chord& c : CHORDS)
@@ -226,12 +243,12 @@ void drums(it::Pattern& p, const Section& s) {
             const int row = r0 + step;
             bool kick = (s.kick == KICK_FOUR && step % 4 == 0) ||
                         (s.kick == KICK_HALF && (step == 0 || step == 10));
-            if (kick) put(p, row, CH_KICK, C5, SMP_KICK, 60);
+            if (kick) put(p, row, CH_KICK, C5, SMP_KICK, 44);
             bool rolling = s.fill && bar == 3 && step >= 8;
             if (rolling)
                 put(p, row, CH_SNARE, C5, SMP_SNARE, 22 + (step - 8) * 5);
             else if (s.snare && (step == 4 || step == 12))
-                put(p, row, CH_SNARE, C5, SMP_SNARE, 50);
+                put(p, row, CH_SNARE, C5, SMP_SNARE, 44);
             if (s.hats == HATS_EIGHTHS && step % 2 == 0)
                 put(p, row, CH_HAT, C5, SMP_HAT, step % 4 == 2 ? 26 : 18);
             if (s.hats == HATS_DRIVE) {
@@ -242,7 +259,7 @@ void drums(it::Pattern& p, const Section& s) {
             }
         }
     }
-    if (s.crash) put(p, 0, CH_CRASH, C5, SMP_CRASH, 40);
+    if (s.crash) put(p, 0, CH_CRASH, C5, SMP_CRASH, 34);
 }
 
 void bassAndPad(it::Pattern& p, const Section& s) {
@@ -264,9 +281,11 @@ void bassAndPad(it::Pattern& p, const Section& s) {
             put(p, r0, CH_BASS, c.bass, SMP_BASS, 50);
             put(p, r0 + 10, CH_BASS, c.bass, SMP_BASS, 34);
         }
-        // The pad re-strikes every bar and slides out over the last two sixteenths.
+        // The pad re-strikes every bar and slides out over the last two sixteenths. It sits
+        // back where the kick is out, so those sections breathe.
+        const int padVolume = s.kick == KICK_NONE ? 17 : 26;
         for (int v = 0; v < 3; v++) {
-            put(p, r0, CH_PAD + v, c.pad[v], SMP_PAD, 20);
+            put(p, r0, CH_PAD + v, c.pad[v], SMP_PAD, padVolume);
             p.at(r0 + 14, CH_PAD + v).volume = it::VOLCOL_SLIDE_DOWN + 3;
             p.at(r0 + 15, CH_PAD + v).volume = it::VOLCOL_SLIDE_DOWN + 3;
         }
@@ -327,7 +346,7 @@ std::vector<uint8_t> buildMusicModule() {
     m.speed = 6;
     m.tempo = 140;
     m.globalVolume = 128;
-    m.mixVolume = 40;
+    m.mixVolume = 52;
     m.channels = CHANNELS;
     const int pans[CHANNELS] = {32, 28, 42, 32, 16, 32, 48, 30, 44, 24};
     for (int ch = 0; ch < CHANNELS; ch++)

@@ -89,11 +89,19 @@ Picture titleGerman() {
     return title("VERTEIDIGE DIE LETZTE STADT");
 }
 
+// The language screen prints its digit in the large font centred on x 40, from y 15 of each
+// picture: a dark disc with a light rim behind it keeps the white digit readable on any colour.
+void digitDisc(Picture& p) {
+    p.disc(40.0f, 26.5f, 12.5f, WHITE);
+    p.disc(40.0f, 26.5f, 11.5f, FLAG_BLACK);
+}
+
 Picture flagGerman() {
     Picture p(80, 60);
     p.rect(0, 0, 79, 19, FLAG_BLACK);
     p.rect(0, 20, 79, 39, FLAG_RED);
     p.rect(0, 40, 79, 59, FLAG_GOLD);
+    digitDisc(p);
     return p;
 }
 
@@ -108,6 +116,7 @@ Picture flagEnglish() {
     p.rect(0, 22, 79, 37, WHITE);
     p.rect(35, 0, 44, 59, FLAG_RED);
     p.rect(0, 25, 79, 34, FLAG_RED);
+    digitDisc(p);
     return p;
 }
 
@@ -136,7 +145,9 @@ Picture badgeDumb() {
 }
 
 Picture badgeAuthor() {
-    // Our own emblem: a saucer over the city inside a round shield.
+    // Our own emblem: a saucer over the city inside a round shield. The menu copies it without
+    // a mask at (556, 396), so the corners outside the shield carry the menu's own pixels.
+    const Picture menu = menuBackground();
     Picture p(64, 64);
     p.disc(32.0f, 32.0f, 31.5f, ramp(STEEL, 5));
     p.disc(32.0f, 32.0f, 29.5f, ramp(STEEL, 1));
@@ -154,7 +165,7 @@ Picture badgeAuthor() {
         for (int x = 0; x < 64; x++) {
             float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
             if (d > 29.5f && d <= 31.5f) p.set(x, y, d < 30.5f ? ramp(STEEL, 7) : ramp(STEEL, 3));
-            if (d > 31.5f) p.set(x, y, 0);
+            if (d > 31.5f) p.set(x, y, menu.get(556 + x, 396 + y));
         }
     Picture saucer = saucerSmall()[0];
     p.paste(pixelDouble(saucer), 10, 12);

@@ -1,13 +1,31 @@
 #include "frame/texts.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "version.h"
 
 int language = LANG_ENGLISH;
 const char* uiTexts[UI_TEXT_ROWS];
 
-// Rows 13..15 are the fine print of the main menu: the game's own address, then the Allegro
-// and DUMB projects'. Row 16 is kept empty; nothing draws it.
-#define ZARNOK_WEB "www.example.com/zarnok"
+namespace {
+// Two C strings joined at compile time into one array with a single terminator.
+template <std::size_t A, std::size_t B>
+constexpr std::array<char, A + B - 1> joined(const char (&a)[A], const char (&b)[B]) {
+    std::array<char, A + B - 1> out{};
+    for (std::size_t i = 0; i + 1 < A; ++i)
+        out[i] = a[i];
+    for (std::size_t i = 0; i < B; ++i)
+        out[A - 1 + i] = b[i];
+    return out;
+}
+constexpr auto kNameAndVersion = joined("Zarnok ", ZARNOK_VERSION_STRING);
+} // namespace
+
+// Rows 13..15 are the fine print of the main menu: the game's name and version, then the
+// Allegro and DUMB projects' addresses. Row 16 is kept empty; nothing draws it.
+#define ZARNOK_NAME_VERSION kNameAndVersion.data()
 #define ALLEGRO_WEB "liballeg.org"
 #define DUMB_WEB "dumb.sourceforge.net"
 
@@ -25,7 +43,7 @@ const char* const uiTextsGerman[UI_TEXT_ROWS] = {
     "Du hast das Spiel gewonnen!", // 10
     "Hauptmenue",                  // 11
     "Zarnok",                      // 12
-    ZARNOK_WEB,                    // 13
+    ZARNOK_NAME_VERSION,           // 13
     ALLEGRO_WEB,                   // 14
     DUMB_WEB,                      // 15
     "",                            // 16
@@ -119,7 +137,7 @@ const char* const uiTextsEnglish[UI_TEXT_ROWS] = {
     "You've won the game!", // 10
     "MainMenu",             // 11
     "Zarnok",               // 12
-    ZARNOK_WEB,             // 13
+    ZARNOK_NAME_VERSION,    // 13
     ALLEGRO_WEB,            // 14
     DUMB_WEB,               // 15
     "",                     // 16

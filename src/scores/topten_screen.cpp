@@ -35,6 +35,32 @@ constexpr int NAME_BAND_Y = 200;
 constexpr int NAME_BAND_W = 620;
 constexpr int NAME_BAND_H = 100;
 
+// The field the name is typed into, inside the band so that each repaint brings it back: a
+// sunken dark panel (shadowed above and left, lit below and right), a frame and corner marks.
+constexpr int FIELD_X0 = 96, FIELD_Y0 = 230, FIELD_X1 = 543, FIELD_Y1 = 281;
+constexpr int FIELD_FILL = 98;    // the deepest night blue
+constexpr int FIELD_SHADOW = 226; // dark violet
+constexpr int FIELD_LIGHT = 233;  // light violet
+constexpr int FIELD_FRAME = 229;
+constexpr int FIELD_MARK = 141; // cyan
+constexpr int FIELD_MARK_LENGTH = 10;
+
+void drawNameField() {
+    rectfill(backbuffer, FIELD_X0, FIELD_Y0, FIELD_X1, FIELD_Y1, FIELD_FILL);
+    hline(backbuffer, FIELD_X0, FIELD_Y0, FIELD_X1, FIELD_SHADOW);
+    vline(backbuffer, FIELD_X0, FIELD_Y0, FIELD_Y1, FIELD_SHADOW);
+    hline(backbuffer, FIELD_X0, FIELD_Y1, FIELD_X1, FIELD_LIGHT);
+    vline(backbuffer, FIELD_X1, FIELD_Y0, FIELD_Y1, FIELD_LIGHT);
+    rect(backbuffer, FIELD_X0 - 2, FIELD_Y0 - 2, FIELD_X1 + 2, FIELD_Y1 + 2, FIELD_FRAME);
+    for (int x : {FIELD_X0 - 4, FIELD_X1 + 4})
+        for (int y : {FIELD_Y0 - 4, FIELD_Y1 + 4}) {
+            const int dx = x < FIELD_X0 ? FIELD_MARK_LENGTH : -FIELD_MARK_LENGTH;
+            const int dy = y < FIELD_Y0 ? FIELD_MARK_LENGTH : -FIELD_MARK_LENGTH;
+            hline(backbuffer, x, y, x + dx, FIELD_MARK);
+            vline(backbuffer, x, y, y + dy, FIELD_MARK);
+        }
+}
+
 // Every text goes out twice at one place: the back font as a shadow, the front font on top.
 // The text is always an argument of "%s", never a format of its own.
 void drawPair(FONT* back, FONT* front, Align align, int x, int y, int backColour, int frontColour,
@@ -157,6 +183,7 @@ void drawNameEntryScreen() {
 void drawNameEntryField() {
     blit(screenBackground(), backbuffer, NAME_BAND_X, NAME_BAND_Y, NAME_BAND_X, NAME_BAND_Y,
          NAME_BAND_W, NAME_BAND_H);
+    drawNameField();
     drawLarge(Align::Centre, 320, 240, BACK, 15, nameEntryBuffer);
     presentArea(NAME_BAND_X, NAME_BAND_Y, NAME_BAND_W, NAME_BAND_H);
 }

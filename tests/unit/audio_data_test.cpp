@@ -91,6 +91,49 @@ TEST(EffectSamples, SoundDifferentFromEachOther) {
         }
 }
 
+double rmsDb(const std::vector<int>& pcm) {
+    double sum = 0;
+    for (int v : pcm)
+        sum += static_cast<double>(v) * v;
+    return 10.0 * std::log10(sum / pcm.size() / (32768.0 * 32768.0));
+}
+
+// Two one-pole low-passes in a row at `hz`: what is left is the body under an effect.
+std::vector<int> lowBand(const std::vector<int>& pcm, int freq, double hz) {
+    const double a = 1.0 - std::exp(-2.0 * 3.14159265358979 * hz / freq);
+    double y1 = 0, y2 = 0;
+    std::vector<int> out(pcm.size());
+    for (size_t i = 0; i < pcm.size(); i++) {
+        y1 += a * (pcm[i] - y1);
+        y2 += a * (y1 - y2);
+        out[i] = static_cast<int>(y2);
+    }
+    return out;
+}
+
+TEST(EffectSamples, StandAtOneLevelAndExplosionsHaveBody) {
+    // The effects are heard side by side: none may stand far above the others (a held tone
+    // scaled to the explosions' peak would), and each explosion keeps a deep thump under its
+    // noise instead of a thin crackle.
+    double quietest = 0, loudest = -100;
+    for (const EffectLimit& e : kEffects) {
+        const SAMPLE* s = static_cast<const SAMPLE*>(gameData[e.object].dat);
+        const double level = rmsDb(signedPcm(s));
+        quietest = std::min(quietest, level);
+        loudest = std::max(loudest, level);
+        SCOPED_TRACE(e.object);
+        EXPECT_LT(level, -16.0) << "far louder than the rest";
+    }
+    EXPECT_LT(loudest - quietest, 4.0);
+    for (int object :
+         {OBJ_SAMPLE_BIG_EXPLOSION, OBJ_SAMPLE_MEDIUM_EXPLOSION, OBJ_SAMPLE_SMALL_EXPLOSION}) {
+        const SAMPLE* s = static_cast<const SAMPLE*>(gameData[object].dat);
+        const std::vector<int> pcm = signedPcm(s);
+        EXPECT_GT(rmsDb(lowBand(pcm, s->freq, 120.0)) - rmsDb(pcm), -7.0)
+            << "object " << object << " has no low end";
+    }
+}
+
 TEST(EffectSamples, FireIsPunchy) {
     // The loudest moment of a shot comes right at its start.
     const SAMPLE* s = static_cast<const SAMPLE*>(gameData[OBJ_SAMPLE_FIRE].dat);
@@ -145,7 +188,7 @@ TEST(Music, DumbRendersOverAMinuteOfCleanMusicThatLoops) {
     std::set<int> channelsHeard, samplesHeard;
     double firstLoopAt = -1;
     int peak = 0;
-    double quietest = 1e9;
+    double quietest = 1e9, loudest = 0, total = 0;
     for (int s = 0; s < seconds; s++) {
         double sum = 0;
         for (int c = 0; c < 10; c++) {
@@ -165,12 +208,20 @@ TEST(Music, DumbRendersOverAMinuteOfCleanMusicThatLoops) {
             }
             if (loops > 0 && firstLoopAt < 0) firstLoopAt = s + c / 10.0;
         }
-        quietest = std::min(quietest, std::sqrt(sum / (10.0 * buf.size())));
+        const double second = std::sqrt(sum / (10.0 * buf.size()));
+        quietest = std::min(quietest, second);
+        loudest = std::max(loudest, second);
+        total += sum;
     }
     duh_end_sigrenderer(sr);
 
     EXPECT_GT(quietest, 1000.0) << "a silent second";
     EXPECT_LT(peak, 32767) << "the mix clips";
+    // Loud enough to carry under the effects, and not one flat level for a whole game: the
+    // loudest second stands well above the quietest.
+    const double level = std::sqrt(total / (10.0 * seconds * buf.size()));
+    EXPECT_GT(20.0 * std::log10(level / 32768.0), -17.0);
+    EXPECT_GT(20.0 * std::log10(loudest / quietest), 6.0);
     EXPECT_GE(channelsHeard.size(), 4u);
     EXPECT_GE(samplesHeard.size(), 8u); // drums, bass, pad, lead and pluck all sound
     // It repeats only after the whole piece, and goes on playing afterwards.

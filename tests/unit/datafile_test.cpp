@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -260,6 +261,82 @@ TEST(Datafile, PaletteKeepsTextAndSaucersApart) {
     for (int c : {33, 86, 122})
         for (int s : colours(430))
             EXPECT_GE(colourDistance(c, s), 15) << c << " against sky colour " << s;
+}
+
+// Where pictures meet the screens they are drawn on.
+TEST(Datafile, PicturesSitWellOnTheirScreens) {
+    // The author's badge is copied without a mask at (556, 396): wherever it is not the round
+    // shield it must carry the menu's own pixels, or a dark square shows.
+    BITMAP* badge = bmp(OBJ_BADGE_AUTHOR);
+    BITMAP* menu = bmp(OBJ_MENU_BACKGROUND);
+    int square = 0;
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++)
+            if (std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f) > 32.5f)
+                square += getpixel(badge, x, y) != getpixel(menu, 556 + x, 396 + y);
+    EXPECT_EQ(0, square) << "badge corners unlike the menu behind them";
+
+    // The language screen writes "1" and "2" in white (front) over a dark outline (back),
+    // centred on x 320, 15 pixels below the top of each picture at x 280: every picture
+    // pixel under the white strokes must be dark enough for them to stand out.
+    FONT* front = static_cast<FONT*>(gameData[OBJ_FONT_LARGE_FRONT].dat);
+    for (auto [flag, digit] : {std::pair{OBJ_FLAG_GERMAN, "1"}, std::pair{OBJ_FLAG_ENGLISH, "2"}}) {
+        BITMAP* text = create_bitmap(80, 60);
+        clear_to_color(text, 0);
+        textout_centre_ex(text, front, digit, 40, 15, 15, -1);
+        int strokes = 0, pale = 0;
+        for (int y = 0; y < 60; y++)
+            for (int x = 0; x < 80; x++)
+                if (getpixel(text, x, y) == 15) {
+                    strokes++;
+                    pale += colourDistance(15, getpixel(bmp(flag), x, y)) < 60;
+                }
+        destroy_bitmap(text);
+        EXPECT_GT(strokes, 20) << digit;
+        EXPECT_EQ(0, pale) << "digit " << digit << " lost on its picture";
+    }
+
+    // The heat bars (5 wide, 20 high above y 275, at x 10 and x 629) fill a gauge drawn in
+    // the backdrop: one dark colour over the whole room of a bar, walls of another beside it.
+    BITMAP* sky = bmp(OBJ_GAME_BACKGROUND);
+    for (int left : {10, 629}) {
+        const int inside = getpixel(sky, left, 275);
+        std::set<int> room, walls;
+        for (int y = 255; y <= 275; y++) {
+            for (int x = left; x < left + 5; x++)
+                room.insert(getpixel(sky, x, y) == inside ? inside : -1);
+            walls.insert(getpixel(sky, left - 1, y));
+            walls.insert(getpixel(sky, left + 5, y));
+        }
+        EXPECT_EQ(room, std::set<int>{inside}) << "x " << left;
+        EXPECT_EQ(walls.size(), 1u) << "x " << left;
+        EXPECT_EQ(walls.count(inside), 0u) << "x " << left;
+    }
+
+    // Bombs fall from the saucers' band through the open sky: on average their pixels must
+    // stand well apart from the sky's own shades there (the few fixed stars aside).
+    std::map<int, int> shades;
+    for (int y = 20; y < 220; y++)
+        for (int x = 0; x < 640; x++)
+            shades[getpixel(sky, x, y)]++;
+    std::set<int> skyColours;
+    for (auto [c, n] : shades)
+        if (n > 640) skyColours.insert(c);
+    for (int f = 0; f < OBJ_BOMB_COUNT; f++) {
+        BITMAP* b = bmp(OBJ_BOMB + f);
+        float sum = 0;
+        int n = 0;
+        for (int y = 0; y < b->h; y++)
+            for (int x = 0; x < b->w; x++)
+                if (int c = getpixel(b, x, y)) {
+                    float nearest = 1e9f;
+                    for (int s : skyColours)
+                        nearest = std::min(nearest, colourDistance(c, s));
+                    sum += nearest;
+                    n++;
+                }
+        EXPECT_GT(sum / n, 40.0f) << "bomb frame " << f << " fades into the sky";
+    }
 }
 
 // Large, medium and small: the heights their layouts leave.

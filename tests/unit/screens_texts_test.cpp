@@ -8,6 +8,7 @@
 #include "frame/debuglog.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
+#include "version.h"
 
 namespace {
 
@@ -156,11 +157,13 @@ TEST(UiTexts, ControlRowsLineUpTheirEqualsSigns) {
     }
 }
 
-TEST(UiTexts, WebAddressRowsAreTheSameInBothLanguages) {
+TEST(UiTexts, FinePrintRowsAreTheSameInBothLanguages) {
     for (int row = 13; row <= 16; ++row)
         EXPECT_STREQ(uiTextsGerman[row], uiTextsEnglish[row]) << "row " << row;
     for (int row = 13; row <= 15; ++row)
         EXPECT_GT(std::strlen(uiTextsEnglish[row]), 6u);
+    // The corner of the menu names the game and the version --version reports.
+    EXPECT_EQ(std::string(uiTextsEnglish[13]), std::string("Zarnok ") + ZARNOK_VERSION_STRING);
 }
 
 TEST(UiTexts, SelectCopiesOneVersionAndSetsTheLanguage) {

@@ -602,4 +602,42 @@ TEST_F(TopTen, AQuitSignalDuringTheNameEntryKeepsTheNameTypedSoFar) {
         sigaction(sigs[i], &old[i], nullptr);
 }
 
+TEST_F(TopTen, NameFieldIsAFramedPanelThatTheBandRepaintBringsBack) {
+    resetTopTen();
+    shownScore = 777;
+    entryPosition = 3;
+    drawNameEntryScreen();
+    BITMAP* prompt = create_bitmap(640, 480);
+    blit(backbuffer, prompt, 0, 0, 0, 0, 640, 480);
+    startNameEntry();
+    drawNameEntryField();
+    // Only the band reaches the screen: the field must not spill out of it.
+    int outside = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (y < 200 || y >= 300 || x < 10 || x >= 630)
+                outside += getpixel(prompt, x, y) != getpixel(backbuffer, x, y);
+    EXPECT_EQ(0, outside);
+    // A sunken panel of one colour at both ends of the field, unlike the sky behind it, inside
+    // a closed frame of another colour around the name.
+    BITMAP* sky = FRAME_BITMAP(OBJ_SCREEN_BACKGROUND);
+    const int fill = getpixel(screen, 100, 236);
+    EXPECT_EQ(fill, getpixel(screen, 538, 276));
+    EXPECT_NE(fill, getpixel(sky, 100, 236));
+    const int frame = getpixel(screen, 94, 228);
+    EXPECT_NE(frame, fill);
+    int gaps = 0;
+    for (int x = 94; x <= 545; ++x)
+        gaps += (getpixel(screen, x, 228) != frame) + (getpixel(screen, x, 283) != frame);
+    for (int y = 228; y <= 283; ++y)
+        gaps += (getpixel(screen, 94, y) != frame) + (getpixel(screen, 545, y) != frame);
+    EXPECT_EQ(0, gaps);
+    // The next key repaints the band with the field still there.
+    testsupport::pushKey('W');
+    pollNameEntryKey();
+    EXPECT_EQ(fill, getpixel(screen, 100, 236));
+    EXPECT_EQ(frame, getpixel(screen, 545, 283));
+    destroy_bitmap(prompt);
+}
+
 } // namespace
