@@ -11,7 +11,7 @@
 #include "frame/startup.h"
 #include "game/anim_step.h"
 #include "game/collisions.h"
-#include "game/random_draw.h"
+#include "game/random.h"
 #include "game/target_boxes.h"
 #include "game/world.h"
 #include "screens/menu.h"

@@ -2,6 +2,7 @@
 // wave with its bonuses, and the win after the last one.
 #include "game/waves.h"
 
+#include "game/random.h"
 #include "game/scoring.h"
 #include "game/sound.h"
 #include "game/world.h"

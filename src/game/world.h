@@ -163,22 +163,17 @@ extern float shotsFired;
 extern float shotsHit;
 extern float accuracy;
 extern float turnAngles[9];
-extern bool randomSeeded;
-
-int randomBelow(int n);
-// Seeds the generator explicitly (tests, benchmarks and soak runs use it for repeatable games).
-void seedRandom(unsigned seed);
 
 // The generator's whole state as bytes, so a recorded game can be replayed from where its
 // draws began (the generator is seeded once per run, so a later game starts mid-sequence).
 constexpr int RANDOM_STATE_BYTES = 136;
-struct RandomState {
+struct RandomSnapshot {
     std::array<unsigned char, RANDOM_STATE_BYTES> bytes{};
 };
-RandomState captureRandomState();
+RandomSnapshot captureRandomState();
 // False, with the generator untouched, for bytes no generator state could hold.
-bool randomStateValid(const RandomState& state);
-bool restoreRandomState(const RandomState& state);
+bool randomStateValid(const RandomSnapshot& state);
+bool restoreRandomState(const RandomSnapshot& state);
 
 void spawnAnim(int x, int y, int firstFrame, int frameCount, int mode, int delay);
 int spawnShot(int x, int y, float angle, float speed, int type, int kind);
