@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "game/random.h"
-#include "game/shots.h"
 
 std::array<Animation, ANIM_POOL_SIZE> anims;
 std::array<int, ANIM_POOL_SIZE> animX;
@@ -34,6 +33,7 @@ bool gameOver = false;
 bool gameWon = false;
 int endCountdown = 0;
 bool screenshotRequested = false;
+unsigned bombLaunches = 0;
 int score = 0;
 int shownScore = 0;
 int wave = 0;
@@ -58,7 +58,6 @@ struct KindFrames {
     int count;
     int mode;
 };
-constexpr int KIND_COUNT = 25;
 constexpr std::array<KindFrames, KIND_COUNT> kindFrames{{
     {161, 8, MODE_LOOP}, {46, 9, MODE_LOOP},  {46, 9, MODE_LOOP},  {119, 10, MODE_PING_PONG},
     {182, 4, MODE_LOOP}, {186, 4, MODE_LOOP}, {190, 4, MODE_LOOP}, {194, 4, MODE_LOOP},
@@ -177,7 +176,7 @@ void Shot::start(int startX, int startY, float angle, float givenSpeed, int shot
     } else if (type == SHOT_BOMB || type == SHOT_DEBRIS) {
         speed *= 2;
     }
-    if (kind >= 1 && kind <= 3) forgetBombSlots();
+    if (isBombKind(kind)) bombLaunches = bombLaunches + 1;
     const KindFrames& k = kindFrames[(kind >= 0 && kind < KIND_COUNT) ? kind : KIND_SHELL];
     anim.start(k.first, k.count, k.mode, SHOT_ANIM_DELAY, -1);
     active = true;
