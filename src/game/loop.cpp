@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "frame/quit_signal.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "game/anim_step.h"
 #include "game/cannons.h"
@@ -14,7 +15,6 @@
 #include "game/world.h"
 #include "music/music.h"
 #include "render/render.h"
-#include "screens/menu.h"
 #include "screens/switching.h"
 
 namespace {
@@ -41,6 +41,16 @@ void stepShownScore() {
 int (*installLogicTimer)() = installRealTimer;
 void (*drawGameFrame)() = renderFrame;
 bool logicTimerFailed = false;
+
+void repaintGameScreen() {
+    if (soundInstalled && musicOn && musicPlayer) resumeGameMusic();
+    fullRedrawRequested = true;
+    renderFrame();
+}
+
+void leaveGameScreen() {
+    if (soundInstalled && musicOn && musicPlayer) pauseGameMusic();
+}
 
 void onLogicTimer() {
     if (!switchedOut) ++logicTicks;

@@ -4,6 +4,7 @@
 #include "render/render.h"
 
 #include "frame/objects.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "game/collisions.h"
 #include "game/world.h"
@@ -13,7 +14,6 @@
 #include "render/fast_draw.h"
 #include "render/hud.h"
 #include "render/hud_texts.h"
-#include "screens/menu.h"
 
 bool fullRedrawRequested = false;
 bool erasePass = false;

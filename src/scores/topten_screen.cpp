@@ -90,7 +90,7 @@ void drawRow(int i) {
 
 void showTopTen() {
     show_mouse(nullptr);
-    currentScreen = SCREEN_TOP_TEN;
+    enterScreen(SCREEN_TOP_TEN, drawTopTenScreen);
     drawTopTenScreen();
     waitForClick();
     // Keys do not leave the table; one typed here (Escape above all) must not act on the menu.
@@ -108,11 +108,16 @@ void drawTopTenScreen() {
     blit(backbuffer, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
+void repaintNameEntry() {
+    drawNameEntryScreen();
+    drawNameEntryField();
+}
+
 void enterTopTen() {
     // A game cut short by a quit signal did not end as the player meant: no entry for it.
     if (quitRequested()) return;
     show_mouse(nullptr);
-    currentScreen = SCREEN_TOP_TEN_ENTRY;
+    enterScreen(SCREEN_TOP_TEN_ENTRY, repaintNameEntry);
     loadTopTen();
     shownScore = score;
     const int position = findEntryPosition(shownScore);
