@@ -35,7 +35,7 @@ void drawLanguageScreen() {
 }
 
 void runLanguageSelection() {
-    currentScreen = SCREEN_LANGUAGE;
+    enterScreen(SCREEN_LANGUAGE, drawLanguageScreen);
     int pending = 0;
     const int w = FRAME_BITMAP(OBJ_FLAG_GERMAN)->w;
     const int h = FRAME_BITMAP(OBJ_FLAG_GERMAN)->h;

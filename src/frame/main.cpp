@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
         difficulty = 1;
         // X11 accepts only background mode; the game then keeps polling while switched away.
         set_display_switch_mode(SWITCH_PAUSE);
+        // The first screen is current before a switch can come, so that no switch-in finds
+        // nothing to repaint (a recording being watched enters the game's screen first thing).
+        if (!options.replayFile) enterScreen(SCREEN_LANGUAGE, drawLanguageScreen);
         set_display_switch_callback(SWITCH_IN, onSwitchIn);
         set_display_switch_callback(SWITCH_OUT, onSwitchOut);
         set_mouse_sprite(FRAME_BITMAP(OBJ_POINTER));

@@ -10,7 +10,7 @@
 #include "frame/objects.h"
 #include "frame/options.h"
 #include "frame/quit_signal.h"
-#include "music/music.h"
+#include "music/music_player.h"
 #include "password.h"
 
 int startupStage = 0;

@@ -53,7 +53,7 @@ bool spritesOverlap(BITMAP* a, BITMAP* b, int dx, int dy) {
 void hitTestShellSaucer(int shotSlot, int enemyIndex) {
     Shot& s = shots[shotSlot];
     Enemy& e = enemies[enemyIndex];
-    if (!s.active || !e.active) return;
+    if (!s.active || !shellCanHit(e)) return;
     int dx = static_cast<int>(e.x - s.x);
     int dy = static_cast<int>(e.y - s.y);
     if (!spritesOverlap(FRAME_BITMAP(s.anim.frame), FRAME_BITMAP(e.anim.frame), dx, dy)) return;
@@ -72,8 +72,7 @@ void hitTestShellBomb(int shotSlot, int otherSlot) {
     if (otherSlot == shotSlot) return;
     Shot& s = shots[shotSlot];
     Shot& o = shots[otherSlot];
-    if (!s.active || !o.active) return;
-    if (o.kind < 1 || o.kind > 3) return; // shells and debris cannot be hit
+    if (!s.active || !shellCanHit(o)) return;
     int dx = static_cast<int>(o.x - s.x);
     int dy = static_cast<int>(o.y - s.y);
     if (!spritesOverlap(FRAME_BITMAP(s.anim.frame), FRAME_BITMAP(o.anim.frame), dx, dy)) return;
@@ -99,8 +98,9 @@ void hitTestBuildings(int shotSlot) {
             continue;
         removeShot(s);
         buildingsChanged = true;
-        for (int k = 0; k < 4; k++)
-            spawnShot(px, py, (225.0f + 30.0f * k) * DEG_TO_RAD, 3.0f, SHOT_DEBRIS, 16 + k);
+        for (int k = 0; k < DEBRIS_PER_BURST; k++)
+            spawnShot(px, py, (225.0f + 30.0f * k) * DEG_TO_RAD, 3.0f, SHOT_DEBRIS,
+                      KIND_FLOOR_DEBRIS + k);
         subtractScore(FLOOR_PENALTY);
         spawnAnim(px, py, OBJ_BUILDING_HIT, OBJ_BUILDING_HIT_COUNT, MODE_ONCE, 1);
         buildingFloors[e] -= 1;

@@ -8,15 +8,14 @@
 namespace {
 
 struct Destruction {
-    int basePoints;
     int firstDebrisKind;
     int sound;
 };
 
 constexpr Destruction BY_SIZE[3] = {
-    {10, 4, SOUND_SMALL_EXPLOSION},
-    {30, 8, SOUND_MEDIUM_EXPLOSION},
-    {50, 12, SOUND_BIG_EXPLOSION},
+    {KIND_SMALL_SAUCER_DEBRIS, SOUND_SMALL_EXPLOSION},
+    {KIND_MEDIUM_SAUCER_DEBRIS, SOUND_MEDIUM_EXPLOSION},
+    {KIND_BIG_SAUCER_DEBRIS, SOUND_BIG_EXPLOSION},
 };
 
 } // namespace
@@ -26,7 +25,7 @@ void Enemy::takeHit() {
     if (hitPoints > 0) return;
 
     const Destruction& d = BY_SIZE[size];
-    addScore(d.basePoints * difficulty);
+    addScore(SAUCER_POINTS[size] * difficulty);
     switch (size) {
     case SAUCER_SMALL:
         SOS -= 1;
@@ -44,7 +43,7 @@ void Enemy::takeHit() {
     int cx = static_cast<int>(x);
     int cy = static_cast<int>(y);
     // The pieces fly on in the saucer's direction of travel, fanning upward.
-    for (int k = 0; k < 4; k++) {
+    for (int k = 0; k < DEBRIS_PER_BURST; k++) {
         float heading = dirX >= 0 ? 300.0f + 10.0f * k : 240.0f - 10.0f * k;
         spawnShot(cx, cy, heading * DEG_TO_RAD, static_cast<float>(speed), SHOT_DEBRIS,
                   d.firstDebrisKind + k);

@@ -7,6 +7,7 @@
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "game/anim_step.h"
+#include "game/random.h"
 #include "game/saucer.h"
 #include "game/world.h"
 

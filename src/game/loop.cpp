@@ -4,6 +4,7 @@
 
 #include "frame/pacing.h"
 #include "frame/quit_signal.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "game/anim_step.h"
 #include "game/cannons.h"
@@ -16,7 +17,6 @@
 #include "music/music.h"
 #include "render/pointer.h"
 #include "render/render.h"
-#include "screens/menu.h"
 #include "screens/switching.h"
 
 namespace {
@@ -43,6 +43,16 @@ void stepShownScore() {
 int (*installLogicTimer)() = installRealTimer;
 void (*drawGameFrame)() = renderFrame;
 bool logicTimerFailed = false;
+
+void repaintGameScreen() {
+    if (soundInstalled && musicOn && musicPlayer) resumeGameMusic();
+    fullRedrawRequested = true;
+    renderFrame();
+}
+
+void leaveGameScreen() {
+    if (soundInstalled && musicOn && musicPlayer) pauseGameMusic();
+}
 
 void onLogicTimer() {
     if (switchedOut) return;

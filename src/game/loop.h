@@ -1,7 +1,6 @@
 #pragma once
 
 constexpr int LOGIC_TICKS_PER_SECOND = 25;
-constexpr int END_COUNTDOWN_TICKS = 75;
 
 // Plays one game: new world, the 25 Hz logic clock, a frame on every pass, and a return 75 ticks
 // after the game was lost, abandoned or won.
@@ -16,6 +15,11 @@ void onLogicTimer();
 // One logic tick, exactly as the game loop runs it. It takes one owed tick off logicTicks, so
 // call it only while logicTicks > 0 (the headless seam in game/simulation.h does that).
 void logicTick();
+
+// The game screen's hand-over to the display switch: a whole frame drawn afresh (the music
+// resumed first), and the music paused while away.
+void repaintGameScreen();
+void leaveGameScreen();
 
 // Installs onLogicTimer at 25 ticks per second; negative when the library refuses. A headless
 // run replaces it, because install_int_ex crashes without a system driver.

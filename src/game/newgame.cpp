@@ -4,7 +4,6 @@
 
 #include "frame/objects.h"
 #include "frame/startup.h"
-#include "game/loop.h"
 #include "game/recording.h"
 #include "game/world.h"
 #include "render/render.h"

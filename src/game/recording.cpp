@@ -160,7 +160,7 @@ uint32_t hashStars() {
 
 uint32_t hashRandom() {
     Hasher h;
-    const RandomState r = captureRandomState();
+    const RandomSnapshot r = captureRandomState();
     for (unsigned char b : r.bytes)
         h.add(static_cast<uint32_t>(b));
     return h.h;

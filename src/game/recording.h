@@ -61,7 +61,7 @@ struct Recording {
     bool jokeMode = false;
     bool debugMode = false;
     int language = 1;
-    RandomState random{};
+    RandomSnapshot random{};
     int checkpointTicks = CHECKPOINT_TICKS;
     // How the game ended, for the message at the end of a replay.
     int finalScore = 0;

@@ -5,28 +5,30 @@
 #include <allegro.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 
 #include "frame/objects.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "game/anim_step.h"
 #include "game/collisions.h"
-#include "game/random_draw.h"
+#include "game/random.h"
 #include "game/target_boxes.h"
 #include "game/world.h"
-#include "screens/menu.h"
 
 namespace {
 
 // The saucers and bombs a shell may hit, with their boxes, gathered at the first shell test of
 // a pass (or of a lone update) from the pool as it stands then. Saucers do not move during the
-// pass, and only a bomb's own update moves it, which refreshes its entry; nothing in the pass
-// launches a bomb (only debris), and a launch elsewhere marks the list as stale. An entry whose
-// occupant was destroyed or replaced since is looked at afresh before any hit test.
+// pass, and only a bomb's own update moves it, which refreshes its entry; a bomb launched since
+// the gathering makes the lists stale. An entry whose occupant was destroyed or replaced since
+// is looked at afresh before any hit test. The sanitizer build checks these assumptions.
 TargetBoxes saucerBoxes;
 TargetBoxes bombBoxes;
 int bombEntry[SHOT_POOL_SIZE]; // a slot's entry in bombBoxes, or -1
-unsigned gatheredPass = 0;     // the pass the lists belong to; 0: stale
+unsigned gatheredPass = 0;     // the pass the lists belong to; 0: none
+unsigned gatheredLaunches = 0; // bombLaunches when they were gathered
 
 // Half sizes of the frames met in the current pass, read from their bitmaps at first use: the
 // shells meet the same few bomb and saucer frames hundreds of times a tick, and a flat table
@@ -39,10 +41,6 @@ struct Halves {
 std::array<Halves, OBJ_COUNT> frameHalves{};
 unsigned passNumber = 0;
 unsigned lastPass = 0;
-
-bool isBomb(const Shot& s) {
-    return s.active && s.kind >= 1 && s.kind <= 3;
-}
 
 // A shot or saucer as the overlap test's first step sees it: centre and half sizes of its
 // current frame.
@@ -80,7 +78,7 @@ void gatherTargets() {
     saucerBoxes.clear();
     for (int i = 0; i < ENEMY_POOL_SIZE; i++) {
         const Enemy& e = enemies[i];
-        if (!e.active) continue;
+        if (!shellCanHit(e)) continue;
         const Reach r = reachOf(e.x, e.y, e.anim.frame);
         saucerBoxes.add(i, r.x, r.y, r.halfW, r.halfH);
     }
@@ -88,16 +86,53 @@ void gatherTargets() {
     for (int j = 0; j < SHOT_POOL_SIZE; j++) {
         const Shot& o = shots[j];
         bombEntry[j] = -1;
-        if (!isBomb(o)) continue;
+        if (!shellCanHit(o)) continue;
         const Reach r = reachOf(o.x, o.y, o.anim.frame);
         bombEntry[j] = bombBoxes.add(j, r.x, r.y, r.halfW, r.halfH);
     }
     gatheredPass = passNumber;
+    gatheredLaunches = bombLaunches;
 }
+
+bool listsCurrent() {
+    return passNumber != 0 && gatheredPass == passNumber && gatheredLaunches == bombLaunches;
+}
+
+#ifdef ZARNOK_CHECK_SHOT_PASS
+[[noreturn]] void assumptionBroken(const char* what, int slot) {
+    std::fprintf(stderr, "shot pass: %s (slot %d)\n", what, slot);
+    std::abort();
+}
+
+// The lists must agree with the pools wherever a hit test could follow: every saucer and bomb a
+// shell may hit is listed where it stands now.
+void checkLists() {
+    for (int k = 0; k < saucerBoxes.count; k++) {
+        const Enemy& e = enemies[saucerBoxes.index[k]];
+        if (shellCanHit(e) && (saucerBoxes.x[k] != e.x || saucerBoxes.y[k] != e.y))
+            assumptionBroken("a saucer moved during the pass", saucerBoxes.index[k]);
+    }
+    for (int i = 0; i < ENEMY_POOL_SIZE; i++) {
+        bool listed = false;
+        for (int k = 0; k < saucerBoxes.count; k++)
+            listed = listed || saucerBoxes.index[k] == i;
+        if (shellCanHit(enemies[i]) && !listed)
+            assumptionBroken("a saucer took off during the pass", i);
+    }
+    for (int j = 0; j < SHOT_POOL_SIZE; j++) {
+        const Shot& o = shots[j];
+        if (!shellCanHit(o)) continue;
+        const int k = bombEntry[j];
+        if (k < 0) assumptionBroken("a bomb missing from the list", j);
+        if (bombBoxes.x[k] != o.x || bombBoxes.y[k] != o.y)
+            assumptionBroken("a bomb moved outside its own update", j);
+    }
+}
+#endif
 
 // A bomb slot's entry follows the slot's update: its move and its new frame.
 void refreshBombEntry(int slot, const Reach& r) {
-    if (gatheredPass == 0 || gatheredPass != passNumber) return;
+    if (gatheredPass == 0 || !listsCurrent()) return;
     const int k = bombEntry[slot];
     if (k >= 0) bombBoxes.set(k, r.x, r.y, r.halfW, r.halfH);
 }
@@ -107,26 +142,29 @@ void refreshBombEntry(int slot, const Reach& r) {
 // hit can hand the slot to debris, which carries on with the remaining tests, so the
 // occupant's reach is read afresh, and the rest marked again, after every call that may have
 // hit.
-void testShell(const Shot& s, int slot) {
-    if (passNumber == 0 || gatheredPass != passNumber) gatherTargets();
+void testShell(const Shot& s, int slot, const HitTargets& may) {
+    if (!listsCurrent()) gatherTargets();
+#ifdef ZARNOK_CHECK_SHOT_PASS
+    checkLists();
+#endif
     Reach me = reachOf(s.x, s.y, s.anim.frame);
-    saucerBoxes.markNear(0, me.x, me.y, me.halfW, me.halfH);
-    for (int k = saucerBoxes.nextNear(0); k < saucerBoxes.count && s.active;
-         k = saucerBoxes.nextNear(k + 1)) {
+    if (may.saucers) saucerBoxes.markNear(0, me.x, me.y, me.halfW, me.halfH);
+    for (int k = may.saucers ? saucerBoxes.nextNear(0) : saucerBoxes.count;
+         k < saucerBoxes.count && s.active; k = saucerBoxes.nextNear(k + 1)) {
         const int i = saucerBoxes.index[k];
-        if (!enemies[i].active) continue;
+        if (!shellCanHit(enemies[i])) continue;
         hitTestShellSaucer(slot, i);
         if (!s.active) break;
         me = reachOf(s.x, s.y, s.anim.frame);
         saucerBoxes.markNear(k + 1, me.x, me.y, me.halfW, me.halfH);
     }
-    if (!s.active) return;
+    if (!s.active || !may.bombs) return;
     bombBoxes.markNear(0, me.x, me.y, me.halfW, me.halfH);
     for (int k = bombBoxes.nextNear(0); k < bombBoxes.count && s.active;
          k = bombBoxes.nextNear(k + 1)) {
         const int j = bombBoxes.index[k];
         const Shot& o = shots[j];
-        if (!isBomb(o) || farApart(me, reachOf(o.x, o.y, o.anim.frame))) continue;
+        if (!shellCanHit(o) || farApart(me, reachOf(o.x, o.y, o.anim.frame))) continue;
         hitTestShellBomb(slot, j);
         if (!s.active) break;
         me = reachOf(s.x, s.y, s.anim.frame);
@@ -142,10 +180,6 @@ void updateShots() {
     for (Shot& s : shots)
         s.update();
     passNumber = 0;
-}
-
-void forgetBombSlots() {
-    gatheredPass = 0;
 }
 
 // A hit removes this shot and may hand its slot straight to the first piece of debris; the
@@ -165,22 +199,10 @@ void Shot::update() {
     y += fall * speed;
     dirY = fall;
 
-    if (type != SHOT_DEBRIS) {
-        switch (kind) {
-        case KIND_SHELL:
-            testShell(*this, slot);
-            if (jokeMode && active) hitTestBuildings(slot);
-            break;
-        case KIND_BOMB:
-            hitTestBuildings(slot);
-            break;
-        case KIND_DRILL_BOMB:
-            hitTestTunnel(slot);
-            break;
-        default:
-            break;
-        }
-    }
+    const HitTargets may = hitTargetsOf(kind, jokeMode);
+    if (may.saucers || may.bombs) testShell(*this, slot, may);
+    if (may.buildings && active) hitTestBuildings(slot);
+    if (may.tunnels) hitTestTunnel(slot);
 
     const Reach picture = reachOf(x, y, stepAnimation(anim));
     refreshBombEntry(slot, picture);
@@ -191,7 +213,7 @@ void Shot::update() {
         releaseShot(slot);
     }
 
-    if (active && kind >= 4 && kind <= 24) {
+    if (active && isDebrisKind(kind)) {
         int px = static_cast<int>(x);
         int py = static_cast<int>(y);
         if (randomBelowFast<4>() == 0) spawnAnim(px, py, OBJ_TRAIL, OBJ_TRAIL_COUNT, MODE_ONCE, 2);

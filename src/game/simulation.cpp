@@ -6,6 +6,7 @@
 
 #include "game/loop.h"
 #include "game/newgame.h"
+#include "game/random.h"
 #include "game/recording.h"
 #include "game/world.h"
 

@@ -1,8 +1,8 @@
 #include "game/sound.h"
 
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "game/recording.h"
-#include "screens/menu.h"
 
 SampleStarter startSample = play_sample;
 

@@ -51,9 +51,10 @@ void removeBomb(Shot& s) {
 
 void destroyCannon(Cannon& cannon, bool left) {
     cannon.alive = false;
-    for (int k = 0; k < 4; k++) {
+    for (int k = 0; k < DEBRIS_PER_BURST; k++) {
         float heading = left ? 285.0f + 15.0f * k : 255.0f - 15.0f * k;
-        spawnShot(cannon.x, cannon.y, heading * DEG_TO_RAD, 6.0f, SHOT_DEBRIS, 20 + k);
+        spawnShot(cannon.x, cannon.y, heading * DEG_TO_RAD, 6.0f, SHOT_DEBRIS,
+                  KIND_CANNON_DEBRIS + k);
     }
     spawnAnim(cannon.x, cannon.y, OBJ_EXPLOSION, OBJ_EXPLOSION_COUNT, MODE_ONCE, 2);
     playSound(SOUND_BIG_EXPLOSION, 255, 128, 1000, 0);
@@ -86,8 +87,9 @@ bool boreThrough(Shot& s, int px, int py, bool left) {
 
         if (L < px && px < L + SEGMENT_SIZE && T < py && py < T + H) {
             if (i == EMPLACEMENT) destroyCannon(cannon, left);
-            for (int k = 0; k < 4; k++)
-                spawnShot(px, py, (225.0f + 30.0f * k) * DEG_TO_RAD, 3.0f, SHOT_DEBRIS, 24);
+            for (int k = 0; k < DEBRIS_PER_BURST; k++)
+                spawnShot(px, py, (225.0f + 30.0f * k) * DEG_TO_RAD, 3.0f, SHOT_DEBRIS,
+                          KIND_TUNNEL_DEBRIS);
             spawnAnim(px, py, OBJ_EXPLOSION, OBJ_EXPLOSION_COUNT, MODE_ONCE, 1);
             if (broken < TUNNEL_SEGMENTS) broken += 1;
             removeBomb(s);

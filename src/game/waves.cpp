@@ -2,6 +2,7 @@
 // wave with its bonuses, and the win after the last one.
 #include "game/waves.h"
 
+#include "game/random.h"
 #include "game/scoring.h"
 #include "game/sound.h"
 #include "game/world.h"
@@ -73,7 +74,7 @@ void startNextWave() {
         buildingBonus =
             (buildingFloors[0] + buildingFloors[1] + buildingFloors[2] + buildingFloors[3]) *
             FLOOR_BONUS;
-        accuracyBonus = static_cast<int>(100.0f * accuracy);
+        accuracyBonus = static_cast<int>(ACCURACY_BONUS * accuracy);
         playSound(SOUND_WAVE_START, 255, 128, 1000, 0);
         wavePause = WAVE_PAUSE_TICKS;
         wave += 1;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "game/shots.h"
+#include "game/random.h"
 
 std::array<Animation, ANIM_POOL_SIZE> anims;
 std::array<int, ANIM_POOL_SIZE> animX;
@@ -33,6 +33,7 @@ bool gameOver = false;
 bool gameWon = false;
 int endCountdown = 0;
 bool screenshotRequested = false;
+unsigned bombLaunches = 0;
 int score = 0;
 int shownScore = 0;
 int wave = 0;
@@ -47,7 +48,6 @@ float shotsFired = 0;
 float shotsHit = 0;
 float accuracy = 0;
 float turnAngles[9];
-bool randomSeeded = false;
 
 namespace {
 
@@ -58,7 +58,6 @@ struct KindFrames {
     int count;
     int mode;
 };
-constexpr int KIND_COUNT = 25;
 constexpr std::array<KindFrames, KIND_COUNT> kindFrames{{
     {161, 8, MODE_LOOP}, {46, 9, MODE_LOOP},  {46, 9, MODE_LOOP},  {119, 10, MODE_PING_PONG},
     {182, 4, MODE_LOOP}, {186, 4, MODE_LOOP}, {190, 4, MODE_LOOP}, {194, 4, MODE_LOOP},
@@ -70,11 +69,6 @@ constexpr std::array<KindFrames, KIND_COUNT> kindFrames{{
 }};
 constexpr int SHOT_ANIM_DELAY = 5;
 
-// The C library's own generator, the one behind srand and rand, kept on a state of our own: the
-// same numbers for the same seed, without the lock rand takes on every call (a crowded sky draws
-// hundreds of times a tick for the debris trails). Nothing else in the program draws from it.
-int32_t randomState[32]; // 128 bytes: the same generator type as rand's own state
-
 constexpr int SHELL_MUZZLE_OFFSET = 37;
 constexpr int MUZZLE_FLASH_FIRST = 76;
 constexpr int MUZZLE_FLASH_COUNT = 12;
@@ -85,8 +79,6 @@ constexpr std::array<int, 20> starColours{25, 25, 24, 24, 23, 22, 22, 22, 21, 21
                                           20, 19, 19, 19, 18, 18, 17, 16, 16, 16};
 
 } // namespace
-
-random_data randomData; // also drawn from inline, see random_draw.h
 
 void FreeStack::push(int slot) {
     if (slot == -1) return;
@@ -184,7 +176,7 @@ void Shot::start(int startX, int startY, float angle, float givenSpeed, int shot
     } else if (type == SHOT_BOMB || type == SHOT_DEBRIS) {
         speed *= 2;
     }
-    if (kind >= 1 && kind <= 3) forgetBombSlots();
+    if (isBombKind(kind)) bombLaunches = bombLaunches + 1;
     const KindFrames& k = kindFrames[(kind >= 0 && kind < KIND_COUNT) ? kind : KIND_SHELL];
     anim.start(k.first, k.count, k.mode, SHOT_ANIM_DELAY, -1);
     active = true;
@@ -195,23 +187,14 @@ void Shot::setHeading(float angle) {
     dirY = static_cast<float>(std::sin(static_cast<double>(angle)));
 }
 
-int randomBelow(int n) {
-    if (!randomSeeded) seedRandom(static_cast<unsigned>(std::time(nullptr)));
-    int32_t r = 0;
-    random_r(&randomData, &r);
-    return r % 100000 % n;
-}
-
-void seedRandom(unsigned seed) {
-    initstate_r(seed, reinterpret_cast<char*>(randomState), sizeof randomState, &randomData);
-    randomSeeded = true;
-}
-
 namespace {
 
-constexpr int RANDOM_WORDS = 32;
-constexpr int FRONT_AT = RANDOM_WORDS * 4;
+constexpr int TABLE_WORDS = RandomState::WORDS + 1; // the type word, then the generator's words
+constexpr int FRONT_AT = TABLE_WORDS * 4;
 constexpr int REAR_AT = FRONT_AT + 4;
+// The type word the C library's additive generator of this size leaves in front of its table
+// once seeded; recordings have always carried it.
+constexpr uint32_t TABLE_TYPE = 3;
 
 void putWord(unsigned char* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -224,36 +207,34 @@ uint32_t getWord(const unsigned char* p) {
 
 } // namespace
 
-// The 32 words of the state table, then where the two taps stand in it. Both taps lie in the
-// table past its first word, which holds the generator's type.
-RandomState captureRandomState() {
-    if (!randomSeeded) seedRandom(static_cast<unsigned>(std::time(nullptr)));
-    RandomState out;
-    for (int i = 0; i < RANDOM_WORDS; ++i)
-        putWord(&out.bytes[i * 4], static_cast<uint32_t>(randomState[i]));
-    putWord(&out.bytes[FRONT_AT], static_cast<uint32_t>(randomData.fptr - randomState));
-    putWord(&out.bytes[REAR_AT], static_cast<uint32_t>(randomData.rptr - randomState));
+// The 32 words of the table (a type word, then the generator's 31), then where the two taps stand
+// in it, counted from the type word: the layout the recording file has always had.
+RandomSnapshot captureRandomState() {
+    if (!gameRandom.seeded) seedRandom(static_cast<unsigned>(std::time(nullptr)));
+    RandomSnapshot out;
+    putWord(&out.bytes[0], TABLE_TYPE);
+    for (int i = 0; i < RandomState::WORDS; ++i)
+        putWord(&out.bytes[(i + 1) * 4], gameRandom.words[i]);
+    putWord(&out.bytes[FRONT_AT], static_cast<uint32_t>(gameRandom.front + 1));
+    putWord(&out.bytes[REAR_AT], static_cast<uint32_t>(gameRandom.rear + 1));
     return out;
 }
 
-bool randomStateValid(const RandomState& state) {
+bool randomStateValid(const RandomSnapshot& state) {
     const uint32_t front = getWord(&state.bytes[FRONT_AT]);
     const uint32_t rear = getWord(&state.bytes[REAR_AT]);
-    // The additive generator of this table size keeps its taps three words apart.
-    constexpr uint32_t SEPARATION = 3;
-    if (front < 1 || front >= RANDOM_WORDS || rear < 1 || rear >= RANDOM_WORDS) return false;
-    return (front + (RANDOM_WORDS - 1) - rear) % (RANDOM_WORDS - 1) == SEPARATION;
+    constexpr uint32_t WORDS = RandomState::WORDS;
+    if (front < 1 || front > WORDS || rear < 1 || rear > WORDS) return false;
+    return (front + WORDS - rear) % WORDS == RandomState::SEPARATION;
 }
 
-bool restoreRandomState(const RandomState& state) {
+bool restoreRandomState(const RandomSnapshot& state) {
     if (!randomStateValid(state)) return false;
-    // initstate_r sets up the table's type and bounds; the words and taps are then the saved ones.
-    initstate_r(1, reinterpret_cast<char*>(randomState), sizeof randomState, &randomData);
-    for (int i = 0; i < RANDOM_WORDS; ++i)
-        randomState[i] = static_cast<int32_t>(getWord(&state.bytes[i * 4]));
-    randomData.fptr = randomState + getWord(&state.bytes[FRONT_AT]);
-    randomData.rptr = randomState + getWord(&state.bytes[REAR_AT]);
-    randomSeeded = true;
+    for (int i = 0; i < RandomState::WORDS; ++i)
+        gameRandom.words[i] = getWord(&state.bytes[(i + 1) * 4]);
+    gameRandom.front = static_cast<int>(getWord(&state.bytes[FRONT_AT])) - 1;
+    gameRandom.rear = static_cast<int>(getWord(&state.bytes[REAR_AT])) - 1;
+    gameRandom.seeded = true;
     return true;
 }
 

@@ -23,7 +23,32 @@ constexpr int STAR_MAX_Y = 260;
 
 enum AnimMode : int { MODE_LOOP = 0, MODE_LOOP_BACKWARD = 1, MODE_PING_PONG = 2, MODE_ONCE = 3 };
 enum ShotType : int { SHOT_SHELL = 0, SHOT_BOMB = 1, SHOT_DEBRIS = 2 };
-enum ShotKind : int { KIND_SHELL = 0, KIND_BOMB = 1, KIND_DRILL_BOMB = 3 };
+// What a shot is, which pictures it flies with and what it may hit (see game/collisions.h).
+// Debris flies in bursts of four; piece k of a burst is its burst's first kind + k, each piece
+// with pictures of its own, except the tunnel's, whose pieces all look alike.
+enum ShotKind : int {
+    KIND_SHELL = 0,
+    KIND_BOMB = 1,
+    // 2 is never launched; it would fly and be hit as a bomb.
+    KIND_DRILL_BOMB = 3,
+    KIND_SMALL_SAUCER_DEBRIS = 4,
+    KIND_MEDIUM_SAUCER_DEBRIS = 8,
+    KIND_BIG_SAUCER_DEBRIS = 12,
+    KIND_FLOOR_DEBRIS = 16,
+    KIND_CANNON_DEBRIS = 20,
+    KIND_TUNNEL_DEBRIS = 24,
+    KIND_COUNT = 25,
+};
+constexpr int DEBRIS_PER_BURST = 4;
+
+// Bombs of either kind: what a shell can shoot down.
+constexpr bool isBombKind(int kind) {
+    return kind >= KIND_BOMB && kind <= KIND_DRILL_BOMB;
+}
+// Debris of any burst: falls, leaves trails and hits nothing.
+constexpr bool isDebrisKind(int kind) {
+    return kind >= KIND_SMALL_SAUCER_DEBRIS && kind <= KIND_TUNNEL_DEBRIS;
+}
 enum SaucerSize : int { SAUCER_SMALL = 0, SAUCER_MEDIUM = 1, SAUCER_BIG = 2 };
 
 struct FreeStack {
@@ -149,6 +174,8 @@ extern bool gameOver;
 extern bool gameWon;
 extern int endCountdown;
 extern bool screenshotRequested;
+// Counts every bomb launched; the shot pass reads it to know when its list of bombs is stale.
+extern unsigned bombLaunches;
 extern int score;
 extern int shownScore;
 extern int wave;
@@ -163,22 +190,17 @@ extern float shotsFired;
 extern float shotsHit;
 extern float accuracy;
 extern float turnAngles[9];
-extern bool randomSeeded;
-
-int randomBelow(int n);
-// Seeds the generator explicitly (tests, benchmarks and soak runs use it for repeatable games).
-void seedRandom(unsigned seed);
 
 // The generator's whole state as bytes, so a recorded game can be replayed from where its
 // draws began (the generator is seeded once per run, so a later game starts mid-sequence).
 constexpr int RANDOM_STATE_BYTES = 136;
-struct RandomState {
+struct RandomSnapshot {
     std::array<unsigned char, RANDOM_STATE_BYTES> bytes{};
 };
-RandomState captureRandomState();
+RandomSnapshot captureRandomState();
 // False, with the generator untouched, for bytes no generator state could hold.
-bool randomStateValid(const RandomState& state);
-bool restoreRandomState(const RandomState& state);
+bool randomStateValid(const RandomSnapshot& state);
+bool restoreRandomState(const RandomSnapshot& state);
 
 void spawnAnim(int x, int y, int firstFrame, int frameCount, int mode, int delay);
 int spawnShot(int x, int y, float angle, float speed, int type, int kind);

@@ -5,9 +5,9 @@
 
 #include "frame/debuglog.h"
 #include "frame/objects.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "game/world.h"
-#include "screens/menu.h"
 
 DUH* musicDuh = nullptr;
 AL_DUH_PLAYER* musicPlayer = nullptr;

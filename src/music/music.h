@@ -1,8 +1,7 @@
 #pragma once
 #include <aldumb.h>
 
-extern DUH* musicDuh;
-extern AL_DUH_PLAYER* musicPlayer;
+#include "music/music_player.h"
 
 // Playback parameters of al_start_duh; the log lines always print these constants.
 constexpr int MUSIC_CHANNELS = 2;

@@ -21,3 +21,12 @@ constexpr Box onScreen(const Box& b) {
 constexpr Box screenPart(int x, int y, int w, int h) {
     return onScreen(boxAt(x, y, w, h));
 }
+
+// A rectangle of the screen, corners inclusive.
+struct ScreenArea {
+    int x0, y0, x1, y1;
+    bool operator==(const ScreenArea&) const = default;
+};
+inline Box boxOf(const ScreenArea& a) {
+    return boxAt(a.x0, a.y0, a.x1 - a.x0 + 1, a.y1 - a.y0 + 1);
+}

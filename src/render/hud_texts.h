@@ -1,7 +1,7 @@
 #pragma once
 #include <allegro.h>
 
-#include "render/hud.h"
+#include "render/box.h"
 
 enum class Align { Left, Centre, Right };
 

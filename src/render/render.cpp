@@ -4,6 +4,7 @@
 #include "render/render.h"
 
 #include "frame/objects.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "game/collisions.h"
 #include "game/world.h"
@@ -17,7 +18,6 @@
 #include "render/hud_texts.h"
 #include "render/pointer.h"
 #include "render/present.h"
-#include "screens/menu.h"
 
 bool fullRedrawRequested = false;
 bool erasePass = false;

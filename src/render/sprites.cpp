@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "frame/objects.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
 #include "render/render.h"
-#include "screens/menu.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // lays out TopTenEntry in memory.
 #include <cstddef>
 
-#include "scores/topten.h"
+#include "scores/topten_entry.h"
 
 // Offsets of the fields inside one record.
 constexpr int RECORD_NAME = 0;

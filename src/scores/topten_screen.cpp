@@ -117,7 +117,7 @@ void drawRow(int i) {
 
 void showTopTen() {
     show_mouse(nullptr);
-    currentScreen = SCREEN_TOP_TEN;
+    enterScreen(SCREEN_TOP_TEN, drawTopTenScreen);
     drawTopTenScreen();
     waitForClick();
     // Keys do not leave the table; one typed here (Escape above all) must not act on the menu.
@@ -135,11 +135,16 @@ void drawTopTenScreen() {
     presentWhole();
 }
 
+void repaintNameEntry() {
+    drawNameEntryScreen();
+    drawNameEntryField();
+}
+
 void enterTopTen() {
     // A game cut short by a quit signal did not end as the player meant: no entry for it.
     if (quitRequested()) return;
     show_mouse(nullptr);
-    currentScreen = SCREEN_TOP_TEN_ENTRY;
+    enterScreen(SCREEN_TOP_TEN_ENTRY, repaintNameEntry);
     loadTopTen();
     shownScore = score;
     const int position = findEntryPosition(shownScore);

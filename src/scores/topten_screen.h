@@ -9,3 +9,5 @@ void drawTopTenScreen();
 void enterTopTen();
 void drawNameEntryScreen();
 void drawNameEntryField();
+// The name entry drawn whole: the screen, then the field.
+void repaintNameEntry();

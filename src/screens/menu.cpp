@@ -20,10 +20,6 @@
 
 int menuHover = 1;
 bool menuNeedsRedraw = true;
-bool musicOn = true;
-bool swapStereo = false;
-bool debugMode = false;
-bool jokeMode = false;
 
 namespace {
 constexpr int KEY_ESCAPE_CHAR = 27;
@@ -84,7 +80,7 @@ void limitMouseToMenu() {
 }
 
 void playOneGame() {
-    currentScreen = SCREEN_GAME;
+    enterScreen(SCREEN_GAME, repaintGameScreen, leaveGameScreen);
     if (soundInstalled && musicOn) startGameMusic();
     runGame();
     if (soundInstalled && musicOn) stopGameMusic();
@@ -225,16 +221,22 @@ void updateMenuHover() {
     }
 }
 
+void repaintMainMenu() {
+    drawMainMenu();
+    drawMenuItems();
+}
+
 void runMainMenu() {
     int pending = 0;
-    currentScreen = SCREEN_MAIN_MENU;
+    enterScreen(SCREEN_MAIN_MENU, repaintMainMenu);
     drawMainMenu();
     limitMouseToMenu();
     position_mouse(320, 270);
     drawMenuItems();
 
     while (pending != KEY_ESCAPE_CHAR && !quitRequested()) {
-        currentScreen = SCREEN_MAIN_MENU; // the screens called from here set their own
+        enterScreen(SCREEN_MAIN_MENU,
+                    repaintMainMenu); // the screens called from here set their own
         screenLoopPass();
         if (keypressed()) pending = readkey() & 0xFF;
         if (mouseButtonDown(1)) {

@@ -1,16 +1,14 @@
 #pragma once
+#include "frame/settings.h" // the settings the menu changes
 
-// Player settings, alive for the whole run.
 extern int menuHover;
 extern bool menuNeedsRedraw;
-extern bool musicOn;
-extern bool swapStereo;
-extern bool debugMode;
-extern bool jokeMode;
 
 void runMainMenu();
 void drawMainMenu();
 void drawMenuItems();
+// The menu drawn whole: the page, then the items.
+void repaintMainMenu();
 void updateMenuHover();
 
 // The item under mouse y: 1..7, or -1 above the first item.

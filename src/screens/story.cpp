@@ -63,10 +63,10 @@ void drawMissionScreen() {
 
 void showStoryAndMission() {
     show_mouse(nullptr);
-    currentScreen = SCREEN_STORY;
+    enterScreen(SCREEN_STORY, drawStoryScreen);
     drawStoryScreen();
     waitForClick();
-    currentScreen = SCREEN_INSTRUCTIONS;
+    enterScreen(SCREEN_INSTRUCTIONS, drawMissionScreen);
     drawMissionScreen();
     waitForClick();
     // Keys do not end the pages; typed there, they must not act on the menu afterwards.

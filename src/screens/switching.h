@@ -12,6 +12,11 @@ enum ScreenId : int {
 };
 
 extern int currentScreen;
+
+// Makes `id` the current screen. The switching module knows no screen's drawing: each screen
+// hands over how it is repainted after the display comes back and, when it has something to
+// pause, what to do when the display goes away (null for nothing).
+void enterScreen(int id, void (*repaint)(), void (*away)() = nullptr);
 // Shared with the timer callback and the display-switch callbacks.
 extern std::atomic<bool> switchedOut;
 
@@ -21,9 +26,10 @@ extern std::atomic<bool> switchedOut;
 void onSwitchOut();
 void onSwitchIn();
 
-// Called once per pass by every screen loop and the game loop: pauses the music after a
-// switch-out and then sleeps until the switch-in, then repaints the current screen, resumes
-// the music and lets the logic clock run again.
+// Called once per pass by every screen loop and the game loop: after a switch-out runs the
+// current screen's `away` (the game pauses its music) and then sleeps until the switch-in;
+// after it repaints the current screen (the game also resumes its music) and lets the logic
+// clock run again.
 void serviceDisplaySwitch();
-// Repaints the screen named by currentScreen with that screen's own drawing operations.
+// Repaints the current screen with the repaint it handed over.
 void repaintCurrentScreen();

@@ -29,7 +29,7 @@ int watchRecording(const char* path) {
         say(stderr, why);
         return 1;
     }
-    currentScreen = SCREEN_GAME;
+    enterScreen(SCREEN_GAME, repaintGameScreen, leaveGameScreen);
     if (soundInstalled && musicOn) startGameMusic();
     const ReplayMismatch m = runReplay(watched);
     if (soundInstalled && musicOn) stopGameMusic();

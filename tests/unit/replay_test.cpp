@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/texts.h"
+#include "game/random.h"
 #include "game/recording_file.h"
 #include "game/replay.h"
 #include "game/simulation.h"
@@ -58,7 +59,7 @@ TEST(Replay, GeneratorStateComesBackWithTheSameDraws) {
     seedRandom(4242);
     for (int i = 0; i < 57; ++i)
         randomBelow(1000); // mid-sequence, as a second game of a run starts
-    const RandomState saved = captureRandomState();
+    const RandomSnapshot saved = captureRandomState();
     std::vector<int> first;
     for (int i = 0; i < 200; ++i)
         first.push_back(randomBelow(100000));
@@ -68,7 +69,7 @@ TEST(Replay, GeneratorStateComesBackWithTheSameDraws) {
 
     // Taps outside the table or not three words apart are no state of this generator.
     auto withTaps = [&](uint32_t front, uint32_t rear) {
-        RandomState s = saved;
+        RandomSnapshot s = saved;
         for (int i = 0; i < 4; ++i) {
             s.bytes[128 + i] = static_cast<unsigned char>(front >> (8 * i));
             s.bytes[132 + i] = static_cast<unsigned char>(rear >> (8 * i));

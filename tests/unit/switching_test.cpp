@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "frame/language.h"
 #include "frame/quit_signal.h"
@@ -18,6 +19,7 @@
 #include "game/world.h"
 #include "render/render.h"
 #include "render_support.h"
+#include "screens_player.h"
 #include "scores/topten_screen.h"
 #include "screens/menu.h"
 #include "screens/story.h"
@@ -29,6 +31,7 @@ constexpr int JUNK = 7;
 
 struct Repaint {
     int screenId;
+    void (*handedOver)();            // the repaint the screen hands to the switching module
     std::function<void()> freshDraw; // what the screen itself draws when it is shown
 };
 
@@ -38,21 +41,21 @@ void freshGameFrame() {
 }
 
 const Repaint kScreens[] = {
-    {SCREEN_LANGUAGE, [] { drawLanguageScreen(); }},
-    {SCREEN_MAIN_MENU,
+    {SCREEN_LANGUAGE, drawLanguageScreen, [] { drawLanguageScreen(); }},
+    {SCREEN_MAIN_MENU, repaintMainMenu,
      [] {
          drawMainMenu();
          drawMenuItems();
      }},
-    {SCREEN_STORY, [] { drawStoryScreen(); }},
-    {SCREEN_INSTRUCTIONS, [] { drawMissionScreen(); }},
-    {SCREEN_TOP_TEN_ENTRY,
+    {SCREEN_STORY, drawStoryScreen, [] { drawStoryScreen(); }},
+    {SCREEN_INSTRUCTIONS, drawMissionScreen, [] { drawMissionScreen(); }},
+    {SCREEN_TOP_TEN_ENTRY, repaintNameEntry,
      [] {
          drawNameEntryScreen();
          drawNameEntryField();
      }},
-    {SCREEN_TOP_TEN, [] { drawTopTenScreen(); }},
-    {SCREEN_GAME, freshGameFrame},
+    {SCREEN_TOP_TEN, drawTopTenScreen, [] { drawTopTenScreen(); }},
+    {SCREEN_GAME, repaintGameScreen, freshGameFrame},
 };
 
 class DisplaySwitch : public ::testing::Test {
@@ -69,7 +72,7 @@ class DisplaySwitch : public ::testing::Test {
     }
     void TearDown() override {
         switchedOut = false;
-        currentScreen = SCREEN_LANGUAGE;
+        enterScreen(SCREEN_LANGUAGE, nullptr);
     }
     static void junk() {
         clear_to_color(screen, JUNK);
@@ -82,7 +85,7 @@ TEST_F(DisplaySwitch, CallbacksDrawNothingAndTheNextPassRepaintsTheCurrentScreen
     BITMAP* gotBack = create_bitmap(640, 480);
     for (const Repaint& r : kScreens) {
         SCOPED_TRACE(r.screenId);
-        currentScreen = r.screenId;
+        enterScreen(r.screenId, r.handedOver);
         junk();
         onSwitchOut();
         EXPECT_TRUE(switchedOut);
@@ -108,7 +111,7 @@ TEST_F(DisplaySwitch, CallbacksDrawNothingAndTheNextPassRepaintsTheCurrentScreen
 }
 
 TEST_F(DisplaySwitch, UnknownScreenRepaintsNothingButLetsTheClockRun) {
-    currentScreen = 42;
+    enterScreen(42, nullptr);
     junk();
     onSwitchOut();
     onSwitchIn();
@@ -117,8 +120,59 @@ TEST_F(DisplaySwitch, UnknownScreenRepaintsNothingButLetsTheClockRun) {
     EXPECT_EQ(rendertest::countNot(screen, 0, 0, 639, 479, JUNK), 0);
 }
 
+// Each screen, while its own loop waits, hands over the repaint that draws it: a switch away
+// and back in the middle of the loop shows the screen as it draws itself.
+TEST_F(DisplaySwitch, EveryWaitingScreenIsRepaintedByItsOwnDrawing) {
+    struct Case {
+        const char* name;
+        void (*run)();
+        std::vector<screenstest::Step> end; // what ends the screen's loop
+        std::function<void()> freshDraw;
+    };
+    const Case cases[] = {
+        {"language", runLanguageSelection, {{.keyChar = '2'}}, [] { drawLanguageScreen(); }},
+        {"menu",
+         runMainMenu,
+         {{.keyChar = 27}},
+         [] {
+             drawMainMenu();
+             drawMenuItems();
+         }},
+        {"story",
+         showStoryAndMission,
+         {{.buttons = 1}, {.buttons = 0}, {.buttons = 1}, {.buttons = 0}},
+         [] { drawStoryScreen(); }},
+        {"top ten", showTopTen, {{.buttons = 1}, {.buttons = 0}}, [] { drawTopTenScreen(); }},
+    };
+    BITMAP* seen = create_bitmap(640, 480);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectUiTexts(LANG_ENGLISH);
+        screenstest::Player p;
+        p.steps = {{.buttons = 0,
+                    .also =
+                        [] {
+                            junk();
+                            onSwitchOut();
+                            onSwitchIn();
+                        }},
+                   {.also = [&] { blit(screen, seen, 0, 0, 0, 0, 640, 480); }}};
+        p.steps.insert(p.steps.end(), c.end.begin(), c.end.end());
+        {
+            screenstest::PlayerScope scope(p);
+            c.run();
+        }
+        EXPECT_GT(rendertest::countNot(seen, 0, 0, 639, 479, JUNK), 640 * 480 / 2);
+        junk();
+        c.freshDraw();
+        EXPECT_EQ(rendertest::compareBitmaps(seen, screen), "");
+    }
+    destroy_bitmap(seen);
+    selectUiTexts(LANG_ENGLISH);
+}
+
 TEST_F(DisplaySwitch, APassWithoutASwitchDoesNothing) {
-    currentScreen = SCREEN_MAIN_MENU;
+    enterScreen(SCREEN_MAIN_MENU, repaintMainMenu);
     junk();
     serviceDisplaySwitch();
     EXPECT_EQ(rendertest::countNot(screen, 0, 0, 639, 479, JUNK), 0);
@@ -130,7 +184,7 @@ TEST_F(DisplaySwitch, LogicClockCountsNothingWhileSwitchedOut) {
     for (int i = 0; i < 5; i++)
         onLogicTimer();
     EXPECT_EQ(logicTicks.load(), 0);
-    currentScreen = SCREEN_MAIN_MENU;
+    enterScreen(SCREEN_MAIN_MENU, repaintMainMenu);
     onSwitchIn();
     onLogicTimer();
     EXPECT_EQ(logicTicks.load(), 0) << "the clock runs again only once the screen is repainted";
@@ -178,7 +232,7 @@ TEST_F(DisplaySwitch, GameRestsWhileAwayAndResumes) {
         if (probe.frames > 2000) key[KEY_ESC] = 1; // never hang the suite
     };
     difficulty = 1;
-    currentScreen = SCREEN_GAME;
+    enterScreen(SCREEN_GAME, repaintGameScreen, leaveGameScreen);
     runGame();
     probe.comesBack.join();
     key[KEY_ESC] = 0;

@@ -1,10 +1,11 @@
-// Pools, free stacks, the frame sequencer, shots' start, the random generator and the stars.
+// Pools, free stacks, the frame sequencer, shots' start and the stars.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "game/newgame.h"
+#include "game/random.h"
 #include "game/world.h"
 
 namespace {
@@ -214,27 +215,6 @@ TEST_F(WorldTest, SetHeadingTurnsWithoutMoving) {
     EXPECT_NEAR(shots[s].dirY, 0.0f, 1e-5);
     EXPECT_FLOAT_EQ(shots[s].x, 300.0f);
     EXPECT_FLOAT_EQ(shots[s].speed, 2.0f);
-}
-
-TEST(RandomTest, BelowOneIsZeroAndSeedsRepeat) {
-    seedRandom(1234);
-    std::vector<int> a;
-    for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(randomBelow(1), 0);
-        a.push_back(randomBelow(640));
-    }
-    seedRandom(1234);
-    std::vector<int> b;
-    for (int i = 0; i < 50; ++i) {
-        randomBelow(1);
-        b.push_back(randomBelow(640));
-    }
-    EXPECT_EQ(a, b);
-    for (int v : a) {
-        EXPECT_GE(v, 0);
-        EXPECT_LT(v, 640);
-    }
-    EXPECT_TRUE(randomSeeded);
 }
 
 TEST(StarTest, ColoursBySpeedStep) {

@@ -1,0 +1,6 @@
+#include "frame/settings.h"
+
+bool musicOn = true;
+bool swapStereo = false;
+bool debugMode = false;
+bool jokeMode = false;
