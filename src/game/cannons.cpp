@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame/mouse.h"
 #include "game/loop.h"
 #include "game/scoring.h"
 #include "game/sound.h"
