@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frame/mouse.h"
 #include "game/loop.h"
 #include "game/scoring.h"
 #include "game/sound.h"
