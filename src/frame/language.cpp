@@ -40,7 +40,7 @@ void runLanguageSelection() {
     const int w = FRAME_BITMAP(OBJ_FLAG_GERMAN)->w;
     const int h = FRAME_BITMAP(OBJ_FLAG_GERMAN)->h;
     // The pointer stays on the column of the two pictures.
-    set_mouse_range(280, 170, 280 + w, 310 + h);
+    setGameMouseRange(280, 170, 280 + w, 310 + h);
     show_mouse(nullptr);
     drawLanguageScreen();
     show_mouse(screen);

@@ -2,6 +2,7 @@
 
 #include "frame/debuglog.h"
 #include "frame/language.h"
+#include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/options.h"
 #include "frame/pacing.h"
@@ -38,8 +39,7 @@ int main(int argc, char** argv) {
         if (!options.replayFile) enterScreen(SCREEN_LANGUAGE, drawLanguageScreen);
         set_display_switch_callback(SWITCH_IN, onSwitchIn);
         set_display_switch_callback(SWITCH_OUT, onSwitchOut);
-        set_mouse_sprite(FRAME_BITMAP(OBJ_POINTER));
-        set_mouse_sprite_focus(20, 20);
+        useGamePointer(FRAME_BITMAP(OBJ_POINTER), 20);
         if (options.replayFile) {
             status = watchRecording(options.replayFile);
         } else {

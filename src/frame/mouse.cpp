@@ -4,6 +4,8 @@
 
 #include "frame/pacing.h"
 #include "frame/quit_signal.h"
+#include "frame/picture_fit.h"
+#include "render/scaled_copy.h"
 #include "screens/switching.h"
 
 void (*inputPollHook)() = nullptr;
@@ -18,7 +20,85 @@ namespace {
 void pollMouseIfNeeded() {
     if (mouse_needs_poll()) poll_mouse();
 }
+
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+BITMAP* plainPointer = nullptr;
+int plainFocus = 0;
+BITMAP* scaledPointer = nullptr; // plainPointer at the window's scale, for Allegro
+BITMAP* scaledFrom = nullptr;
+int scaledAt = 0;
 } // namespace
+
+int gameMouseX() {
+    pollMouseIfNeeded();
+    const PictureFit& f = pictureFit;
+    return f.scale == 1 ? mouse_x - f.x : floorDiv(mouse_x - f.x, f.scale);
+}
+
+int gameMouseY() {
+    pollMouseIfNeeded();
+    const PictureFit& f = pictureFit;
+    return f.scale == 1 ? mouse_y - f.y : floorDiv(mouse_y - f.y, f.scale);
+}
+
+void setGameMouseRange(int x1, int y1, int x2, int y2) {
+    const PictureFit& f = pictureFit;
+    const int s = f.scale;
+    // The last game pixel of the range is a whole block of window pixels.
+    set_mouse_range(f.x + x1 * s, f.y + y1 * s, f.x + x2 * s + s - 1, f.y + y2 * s + s - 1);
+}
+
+void placeGameMouse(int x, int y) {
+    const PictureFit& f = pictureFit;
+    position_mouse(f.x + x * f.scale, f.y + y * f.scale);
+}
+
+void setGameMouseVariables(int x, int y) {
+    const PictureFit& f = pictureFit;
+    mouse_x = f.x + x * f.scale;
+    mouse_y = f.y + y * f.scale;
+}
+
+void useGamePointer(BITMAP* sprite, int focus) {
+    plainPointer = sprite;
+    plainFocus = focus;
+    const int s = pictureFit.scale;
+    if (s == 1 || !sprite) {
+        set_mouse_sprite(sprite);
+        set_mouse_sprite_focus(focus, focus);
+        return;
+    }
+    if (scaledFrom != sprite || scaledAt != s) {
+        if (scaledPointer) destroy_bitmap(scaledPointer);
+        scaledPointer = create_bitmap_ex(8, sprite->w * s, sprite->h * s);
+        if (scaledPointer)
+            scaleBoxInto(sprite, scaledPointer, boxAt(0, 0, sprite->w, sprite->h), s);
+        scaledFrom = scaledPointer ? sprite : nullptr;
+        scaledAt = s;
+    }
+    set_mouse_sprite(windowPointerSprite());
+    set_mouse_sprite_focus(windowPointerFocus(), windowPointerFocus());
+}
+
+BITMAP* windowPointerSprite() {
+    return pictureFit.scale > 1 && scaledPointer ? scaledPointer : plainPointer;
+}
+
+int windowPointerFocus() {
+    return pictureFit.scale > 1 && scaledPointer ? plainFocus * pictureFit.scale : plainFocus;
+}
+
+BITMAP* gamePointerSprite() {
+    // At scale 1 Allegro's own sprite is the game's (and whatever a test set there).
+    return pictureFit.scale == 1 ? mouse_sprite : plainPointer;
+}
+
+int gamePointerFocus() {
+    return pictureFit.scale == 1 ? mouse_x_focus : plainFocus;
+}
 
 bool mouseButtonDown(int mask) {
     pollMouseIfNeeded();
@@ -27,8 +107,9 @@ bool mouseButtonDown(int mask) {
 
 bool mouseInside(int x1, int y1, int x2, int y2) {
     pollMouseIfNeeded();
-    if (mouse_x < x1 || mouse_x > x2) return false;
-    return mouse_y >= y1 && mouse_y <= y2;
+    const int x = gameMouseX(), y = gameMouseY();
+    if (x < x1 || x > x2) return false;
+    return y >= y1 && y <= y2;
 }
 
 void waitForClick() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frame/picture_fit.h"
 #include "version.h"
 
 Options options;
@@ -9,14 +10,21 @@ Options options;
 namespace {
 
 // One row per option: the help text is made from this table, so the two cannot disagree.
-// An option with an argument names it in `argument` and takes the next word of the command line.
+// An option with an argument names it in `argument` and takes the next word of the command line;
+// `valid`, when there is one, refuses a bad value.
 struct OptionRow {
     const char* longName;
     char shortName;
     const char* argument;
     const char* help;
     void (*apply)(Options&, const char* value);
+    bool (*valid)(const char* value) = nullptr;
 };
+
+// A whole number from 1 to MOST_SCALE, nothing else.
+constexpr bool isScale(const char* value) {
+    return value[0] >= '1' && value[0] <= '0' + MOST_SCALE && value[1] == '\0';
+}
 
 constexpr OptionRow OPTION_ROWS[] = {
     {"help", 'h', nullptr, "show this help and exit",
@@ -33,6 +41,10 @@ constexpr OptionRow OPTION_ROWS[] = {
      [](Options& o, const char* file) { o.replayFile = file; }},
     {"pacing", 'p', nullptr, "draw only when the game moves or input comes, not without pause",
      [](Options& o, const char*) { o.pacing = true; }},
+    {"scale", 's', "N",
+     "show each game pixel as an N x N block (1 to 8; default: the largest that fits the "
+     "desktop)",
+     [](Options& o, const char* n) { o.scale = n[0] - '0'; }, isScale},
 };
 
 const OptionRow* findRow(const char* arg) {
@@ -60,6 +72,11 @@ int parseOptions(int argc, char** argv, Options& out, FILE* err) {
                 return 2;
             }
             value = argv[++i];
+        }
+        if (row->valid && !row->valid(value)) {
+            std::fprintf(err, "zarnok: bad value '%s' for option '%s' (try 'zarnok --help')\n",
+                         value, argv[i - 1]);
+            return 2;
         }
         row->apply(out, value);
     }

@@ -9,6 +9,7 @@ struct Options {
     DisplayChoice display = DisplayChoice::FromConfig;
     bool noSound = false;
     bool pacing = false;
+    int scale = 0; // the window scale asked for; 0 leaves it to allegro.cfg or the desktop
     bool showHelp = false;
     bool showVersion = false;
     const char* replayFile = nullptr; // play this recording back instead of the menu

@@ -2,6 +2,7 @@
 
 #include <aldumb.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "frame/datacheck.h"
@@ -9,9 +10,12 @@
 #include "frame/debuglog.h"
 #include "frame/objects.h"
 #include "frame/options.h"
+#include "frame/picture_fit.h"
 #include "frame/quit_signal.h"
+#include "music/music.h"
 #include "music/music_player.h"
 #include "password.h"
+#include "render/present.h"
 
 int startupStage = 0;
 int startupErrorRow = 0;
@@ -75,6 +79,14 @@ bool loadGameData() {
     RGB black = {0, 0, 0, 0};
     set_color(0, &black);
     return true;
+}
+
+// Whether the display asked for is fullscreen: by the command line, or by allegro.cfg's driver,
+// whose absence lets Allegro try fullscreen first.
+bool fullscreenWanted(int card) {
+    if (card != GFX_AUTODETECT) return card == GFX_AUTODETECT_FULLSCREEN;
+    const int configured = get_config_id("graphics", "gfx_card", GFX_AUTODETECT);
+    return configured != GFX_AUTODETECT_WINDOWED && configured != GFX_XWINDOWS;
 }
 
 } // namespace
@@ -162,9 +174,32 @@ int initGraphics(int width, int height, int colourDepth) {
     int card = GFX_AUTODETECT;
     if (options.display == DisplayChoice::Window) card = GFX_AUTODETECT_WINDOWED;
     if (options.display == DisplayChoice::Fullscreen) card = GFX_AUTODETECT_FULLSCREEN;
-    if (set_gfx_mode(card, width, height, width, height) != 0) {
-        logStartupError(16);
-        return -1;
+    const int asked = std::clamp(
+        options.scale ? options.scale : get_config_int("zarnok", "scale", 0), 0, MOST_SCALE);
+    int desktopW = width, desktopH = height;
+    if (get_desktop_resolution(&desktopW, &desktopH) != 0) desktopW = width, desktopH = height;
+
+    // Fullscreen keeps the desktop's own resolution: no mode switch, the picture centred.
+    bool set = false;
+    if (fullscreenWanted(card) && set_gfx_mode(card, desktopW, desktopH, 0, 0) == 0) {
+        if (!is_windowed_mode()) {
+            const int s = largestScaleWithin(SCREEN_W, SCREEN_H);
+            pictureFit = centredFit(SCREEN_W, SCREEN_H, asked ? std::min(asked, s) : s);
+            set = true;
+        }
+    }
+    if (!set) {
+        const int s = asked ? asked : defaultWindowScale(desktopW, desktopH);
+        if (set_gfx_mode(card, width * s, height * s, 0, 0) != 0) {
+            logStartupError(16);
+            return -1;
+        }
+        pictureFit =
+            centredFit(SCREEN_W, SCREEN_H, std::min(s, largestScaleWithin(SCREEN_W, SCREEN_H)));
+    }
+    if (!preparePresent()) {
+        pictureFit = centredFit(SCREEN_W, SCREEN_H, 1);
+        preparePresent();
     }
     logStartupMessage(17);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/mouse.h"
 #include "frame/pacing.h"
 #include "frame/quit_signal.h"
 #include "frame/settings.h"
@@ -65,8 +66,8 @@ TickInput readTickInput() {
     TickInput in;
     if (mouse_needs_poll()) poll_mouse();
     if (keyboard_needs_poll()) poll_keyboard();
-    in.mouseX = mouse_x;
-    in.mouseY = mouse_y;
+    in.mouseX = gameMouseX();
+    in.mouseY = gameMouseY();
     in.buttons = mouse_b & 3;
     in.escape = key[KEY_ESC] != 0;
     in.f12 = key[KEY_F12] != 0;

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "game/recording.h"
@@ -86,11 +87,8 @@ void newGame() {
         rightCannon.alive = false;
     }
 
-    set_mouse_range(leftCannon.x, 0, rightCannon.x, rightCannon.y);
-    if (gameData) {
-        set_mouse_sprite(static_cast<BITMAP*>(gameData[OBJ_POINTER].dat));
-        set_mouse_sprite_focus(POINTER_FOCUS, POINTER_FOCUS);
-    }
+    setGameMouseRange(leftCannon.x, 0, rightCannon.x, rightCannon.y);
+    if (gameData) useGamePointer(static_cast<BITMAP*>(gameData[OBJ_POINTER].dat), POINTER_FOCUS);
 
     resetStack(animStack);
     resetStack(shotStack);

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/mouse.h"
 #include "frame/texts.h"
 #include "game/loop.h"
 #include "game/newgame.h"
@@ -62,9 +63,8 @@ bool replayActive() {
 TickInput replayNextInput() {
     TickInput in = source->ticks[ticksRun];
     // The crosshair is drawn where the recorded pointer was.
-    position_mouse(in.mouseX, in.mouseY);
-    mouse_x = in.mouseX;
-    mouse_y = in.mouseY;
+    placeGameMouse(in.mouseX, in.mouseY);
+    setGameMouseVariables(in.mouseX, in.mouseY);
     return in;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "frame/mouse.h"
 #include "game/loop.h"
 #include "game/newgame.h"
 #include "game/random.h"
@@ -22,8 +23,8 @@ int clampTo(int v, int lo, int hi) {
 }
 
 void applyInput(const SimInput& in) {
-    mouse_x = clampTo(in.mouseX, MOUSE_MIN_X, MOUSE_MAX_X);
-    mouse_y = clampTo(in.mouseY, MOUSE_MIN_Y, MOUSE_MAX_Y);
+    setGameMouseVariables(clampTo(in.mouseX, MOUSE_MIN_X, MOUSE_MAX_X),
+                          clampTo(in.mouseY, MOUSE_MIN_Y, MOUSE_MAX_Y));
     mouse_b = in.buttons & 3;
     key[KEY_ESC] = in.escape ? 1 : 0;
     key[KEY_F12] = in.f12 ? 1 : 0;

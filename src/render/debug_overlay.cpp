@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "frame/mouse.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "music/music.h"
@@ -37,8 +38,9 @@ unsigned handleNumber(const void* p) {
 } // namespace
 
 void drawDebugOverlay() {
-    line(backbuffer, leftCannon.x, leftCannon.y, mouse_x, mouse_y, WHITE);
-    line(backbuffer, rightCannon.x, rightCannon.y, mouse_x, mouse_y, WHITE);
+    const int x = gameMouseX(), y = gameMouseY();
+    line(backbuffer, leftCannon.x, leftCannon.y, x, y, WHITE);
+    line(backbuffer, rightCannon.x, rightCannon.y, x, y, WHITE);
 
     float lrad = leftCannon.deg * DEG_TO_RAD;
     float rrad = rightCannon.deg * DEG_TO_RAD;

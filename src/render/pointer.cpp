@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/mouse.h"
 #include "frame/startup.h"
 
 namespace {
@@ -30,15 +31,15 @@ class WholeBitmapClip {
 
 Box drawPointer() {
     drawn = {};
-    BITMAP* sprite = mouse_sprite;
+    BITMAP* sprite = gamePointerSprite();
     if (!sprite || !mouse_on_screen()) return drawn;
     if (!under || under->w < sprite->w || under->h < sprite->h) {
         // Made once, the first time the crosshair is drawn (the sprite never changes size).
         if (under) destroy_bitmap(under);
         under = create_bitmap(sprite->w, sprite->h);
     }
-    underX = mouse_x - mouse_x_focus;
-    underY = mouse_y - mouse_y_focus;
+    underX = gameMouseX() - gamePointerFocus();
+    underY = gameMouseY() - gamePointerFocus();
     underW = sprite->w;
     underH = sprite->h;
     WholeBitmapClip whole(backbuffer);

@@ -5,14 +5,42 @@
 #include <array>
 #include <bit>
 
+#include "frame/picture_fit.h"
 #include "frame/startup.h"
 #include "render/dirty_tiles.h"
+#include "render/scaled_copy.h"
+
+namespace {
+// backbuffer at the window's scale; made once, when the scale is known.
+BITMAP* scaled = nullptr;
+} // namespace
+
+bool preparePresent() {
+    const int s = pictureFit.scale;
+    if (scaled) destroy_bitmap(scaled);
+    scaled = nullptr;
+    if (s == 1) return true;
+    set_color_depth(8);
+    scaled = create_bitmap(GAME_W * s, GAME_H * s);
+    return scaled != nullptr;
+}
 
 void presentBoxes(const Box* boxes, int count) {
+    const PictureFit& fit = pictureFit;
+    const int s = scaled ? fit.scale : 1;
     acquire_bitmap(screen);
     for (int i = 0; i < count; i++) {
         const Box& b = boxes[i];
-        if (!b.empty()) blit(backbuffer, screen, b.x0, b.y0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        if (b.empty()) continue;
+        if (s == 1) {
+            blit(backbuffer, screen, b.x0, b.y0, fit.x + b.x0, fit.y + b.y0, b.x1 - b.x0,
+                 b.y1 - b.y0);
+        } else {
+            // Widened in 8 bits first: the copy to the window converts every pixel anyway.
+            scaleBoxInto(backbuffer, scaled, b, s);
+            blit(scaled, screen, b.x0 * s, b.y0 * s, fit.x + b.x0 * s, fit.y + b.y0 * s,
+                 (b.x1 - b.x0) * s, (b.y1 - b.y0) * s);
+        }
     }
     release_bitmap(screen);
 }

@@ -7,7 +7,12 @@
 
 class DirtyTiles;
 
-// Copies each box of backbuffer to the same place on `screen`, under one lock of the screen.
+// Makes what copying at pictureFit's scale needs; false when there is no memory for it.
+// Called once the graphics mode is set (and again whenever pictureFit changes).
+bool preparePresent();
+
+// Copies each box of backbuffer to its place on `screen` (scaled and moved by pictureFit),
+// under one lock of the screen.
 void presentBoxes(const Box* boxes, int count);
 
 inline void presentArea(int x, int y, int w, int h) {

@@ -76,7 +76,7 @@ void drawJoinedItem(int item, const char* left, const char* right) {
 }
 
 void limitMouseToMenu() {
-    set_mouse_range(135, 270, 505, 450);
+    setGameMouseRange(135, 270, 505, 450);
 }
 
 void playOneGame() {
@@ -88,14 +88,14 @@ void playOneGame() {
     enterTopTen();
     drawMainMenu();
     limitMouseToMenu(); // the game sets its own range
-    position_mouse(320, 270);
+    placeGameMouse(320, 270);
     drawMenuItems();
     clear_keybuf(); // keys typed during the game are not menu keys
 }
 
 void nextDifficulty() {
     difficulty = difficulty >= 3 ? 1 : difficulty + 1;
-    position_mouse(320, 315);
+    placeGameMouse(320, 315);
     drawMenuItems();
     // Auto-repeat of a held key 2 must not run through the difficulties.
     poll_keyboard();
@@ -118,14 +118,14 @@ bool actOnKey(int pending) {
     case '3':
         showStoryAndMission();
         drawMainMenu();
-        position_mouse(320, 345);
+        placeGameMouse(320, 345);
         drawMenuItems();
         return true;
     case '4':
         loadTopTen();
         showTopTen();
         drawMainMenu();
-        position_mouse(320, 375);
+        placeGameMouse(320, 375);
         drawMenuItems();
         return true;
     case 'd':
@@ -144,12 +144,12 @@ bool actOnKey(int pending) {
         return true;
     case 'm':
         musicOn = !musicOn;
-        position_mouse(320, 398);
+        placeGameMouse(320, 398);
         drawMenuItems();
         return true;
     case 's':
         swapStereo = !swapStereo;
-        position_mouse(320, 410);
+        placeGameMouse(320, 410);
         drawMenuItems();
         return true;
     default:
@@ -211,8 +211,7 @@ int menuItemAt(int y) {
 }
 
 void updateMenuHover() {
-    if (mouse_needs_poll()) poll_mouse();
-    const int h = menuItemAt(mouse_y);
+    const int h = menuItemAt(gameMouseY());
     if (h != menuHover) menuNeedsRedraw = true;
     if (menuNeedsRedraw) {
         menuHover = h;
@@ -231,7 +230,7 @@ void runMainMenu() {
     enterScreen(SCREEN_MAIN_MENU, repaintMainMenu);
     drawMainMenu();
     limitMouseToMenu();
-    position_mouse(320, 270);
+    placeGameMouse(320, 270);
     drawMenuItems();
 
     while (pending != KEY_ESCAPE_CHAR && !quitRequested()) {

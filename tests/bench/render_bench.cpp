@@ -19,12 +19,15 @@
 #include <ctime>
 #include <vector>
 
+#include "frame/mouse.h"
+#include "frame/picture_fit.h"
 #include "frame/startup.h"
 #include "game/collisions.h"
 #include "game/simulation.h"
 #include "game/world.h"
 #include "game/cannons.h"
 #include "render/hud.h"
+#include "render/present.h"
 #include "render/render.h"
 
 #include <allegro/internal/aintern.h>
@@ -159,9 +162,9 @@ void putBack(const WorldState& w) {
 // The window as Allegro keeps it on a 24-bit X display: 32 bits a pixel. With the argument
 // window:0 a case runs against a 1 x 1 `screen` instead, to which the copy clips to nothing:
 // the frame's composition alone.
-BITMAP* windowScreen() {
+BITMAP* windowScreen(int scale = 1) {
     set_color_depth(32);
-    BITMAP* b = create_bitmap(640, 480);
+    BITMAP* b = create_bitmap(640 * scale, 480 * scale);
     set_color_depth(8);
     clear_bitmap(b);
     return b;
@@ -289,12 +292,17 @@ void BM_RenderStaticLayerRebuild(benchmark::State& state) {
 // A second of play with pacing, on average: 25 logic ticks with the music and a frame after
 // each; between ticks, the frames input asks for, here the pointer moved 50 times a second (a
 // mouse reporting while the player aims); and after every wake-up a second look that finds
-// nothing changed. Reported as the share of one core that second takes.
+// nothing changed. Reported as the share of one core that second takes. The argument scale
+// shows the picture in a window that many times the game's size.
 void BM_SecondOfPlay(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(1));
+    pictureFit = {scale, 0, 0};
+    preparePresent();
     reachMidWave();
     showPointer();
+    if (scale > 1) useGamePointer(FRAME_BITMAP(OBJ_POINTER), 20);
     BITMAP* realScreen = screen;
-    BITMAP* window = benchScreen(state);
+    BITMAP* window = state.range(0) ? windowScreen(scale) : create_bitmap(1, 1);
     screen = window;
     startBenchMusic();
     renderFrame();
@@ -312,8 +320,7 @@ void BM_SecondOfPlay(benchmark::State& state) {
             renderFrame();
             renderFrame();
             for (int move = 1; move <= 2; move++) {
-                mouse_x = mouse_x + 3 * move;
-                mouse_y = mouse_y - move;
+                setGameMouseVariables(gameMouseX() + 3 * move, gameMouseY() - move);
                 renderFrame();
                 renderFrame();
             }
@@ -330,6 +337,8 @@ void BM_SecondOfPlay(benchmark::State& state) {
     screen = realScreen;
     destroy_bitmap(window);
     _mouse_on = FALSE;
+    pictureFit = {};
+    preparePresent();
     state.counters["core_percent"] = spent / static_cast<double>(seconds) * 100.0;
     state.counters["ticks"] = 25;
     state.counters["frames"] = 25 * 6;
@@ -346,4 +355,9 @@ BENCHMARK(BM_RenderOrdinaryFrame)->ArgName("window")->Arg(1)->Arg(0);
 BENCHMARK(BM_RenderFrameAfterTick)->ArgName("window")->Arg(1)->Arg(0);
 BENCHMARK(BM_RenderStaticLayerRebuild)->ArgName("window")->Arg(1)->Arg(0);
 BENCHMARK(BM_RenderDisplayOnly)->ArgName("window")->Arg(0);
-BENCHMARK(BM_SecondOfPlay)->ArgName("window")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondOfPlay)
+    ->ArgNames({"window", "scale"})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({1, 3})
+    ->Unit(benchmark::kMillisecond);

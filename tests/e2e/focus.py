@@ -12,7 +12,10 @@ class OtherWindow:
     def __init__(self, g, cover=False):
         self.g = g
         env = dict(os.environ, DISPLAY=g.display)
-        geometry = "600x440+20+20" if cover else "+700+520"
+        # Beside the game's picture when the screen has room there, so it covers none of it.
+        right = g.offset[0] + 640 * g.scale + 20
+        beside = "+%d+100" % right if right + 200 <= g.screen[0] else "+700+520"
+        geometry = "600x440+20+20" if cover else beside
         self.proc = subprocess.Popen(["xmessage", "-geometry", geometry, "-name", "zarnok-away",
                                       "somewhere else"], env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)

@@ -86,6 +86,18 @@ class Image:
                     n += 1
         return n
 
+    def every(self, s):
+        """The picture made of every s-th pixel of every s-th row, from the top left."""
+        w, h = (self.width + s - 1) // s, (self.height + s - 1) // s
+        rows = []
+        for y in range(0, self.height, s):
+            row = self.data[y * self.width * 3:(y + 1) * self.width * 3]
+            out = bytearray(w * 3)
+            for c in range(3):
+                out[c::3] = row[c::3 * s]
+            rows.append(bytes(out))
+        return Image(w, h, b"".join(rows))
+
     def crop(self, x, y, w, h):
         rows = []
         for yy in range(y, y + h):
@@ -159,10 +171,9 @@ def parse_log_line(line):
 
 class Game:
     def __init__(self, build_dir, windowed=True, sound=False, datafile="good", workdir=None,
-                 readonly=False, start=True, extra_env=None, xserver=True, args=(),
-                 ordinary=False):
+                 readonly=False, start=True, extra_env=None, xserver=True, screen=None,
+                 scale=None, args=(), ordinary=False):
         self.build_dir = os.path.abspath(build_dir)
-        self.args = list(args)
         self.windowed = windowed
         self.sound = sound
         self.datafile = datafile
@@ -180,7 +191,24 @@ class Game:
         self._private = None
         self._stdout = None
         self._stderr = None
-        self.offset = (0, 0) if windowed else ((SCREEN_W - GAME_W) // 2, (SCREEN_H - GAME_H) // 2)
+        # The X screen's size; the game's picture is scale x scale blocks of window pixels.
+        # A windowed game's scale is what it chooses for this screen unless told (scale), a
+        # fullscreen one's the largest that fits, centred.
+        # ZARNOK_E2E_SCALE=N runs every game at scale N on a screen large enough for it.
+        if scale is None and screen is None and os.environ.get("ZARNOK_E2E_SCALE"):
+            scale = int(os.environ["ZARNOK_E2E_SCALE"])
+            screen = (max(SCREEN_W, GAME_W * scale + 320), max(SCREEN_H, GAME_H * scale + 80))
+        self.screen = screen or (SCREEN_W, SCREEN_H)
+        self.args = list(args) + (["--scale", str(scale)] if scale else [])
+        sw, sh = self.screen
+        if scale:
+            self.scale = scale
+        elif windowed:
+            self.scale = max(1, min(sw // GAME_W, (sh - 80) // GAME_H))
+        else:
+            self.scale = max(1, min(sw // GAME_W, sh // GAME_H))
+        self.offset = ((0, 0) if windowed else
+                       ((sw - GAME_W * self.scale) // 2, (sh - GAME_H * self.scale) // 2))
 
     # ----- set-up and tear-down -----
 
@@ -323,7 +351,7 @@ class Game:
         try:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                 "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp", "-noreset"],
+                 "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
                 pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 start_new_session=True, preexec_fn=_die_with_parent)
             os.close(wfd)
@@ -524,30 +552,47 @@ class Game:
     def type(self, text):
         self._x("xdotool", "type", "--delay", "100", text, timeout=10 + len(text))
 
+    def to_screen(self, x, y):
+        """The X screen position of game position (x, y): the top left pixel of its block, where
+        the game itself puts the pointer (Allegro draws its pointer at the window pixel)."""
+        s = self.scale
+        return self.offset[0] + x * s, self.offset[1] + y * s
+
     def pointer(self):
         """The pointer position in game coordinates."""
         out = self._x("xdotool", "getmouselocation").decode()
         fields = dict(kv.split(":", 1) for kv in out.split() if ":" in kv)
-        return int(fields["x"]) - self.offset[0], int(fields["y"]) - self.offset[1]
+        return ((int(fields["x"]) - self.offset[0]) // self.scale,
+                (int(fields["y"]) - self.offset[1]) // self.scale)
 
     def move(self, x, y):
         # A synchronous move waits for a motion event, which never comes when the pointer is
         # already there (the game may have put it there with position_mouse).
         if self.pointer() == (x, y):
             return
-        ox, oy = self.offset
-        self._x("xdotool", "mousemove", "--sync", str(x + ox), str(y + oy))
+        sx, sy = self.to_screen(x, y)
+        self._x("xdotool", "mousemove", "--sync", str(sx), str(sy))
 
     def click(self, x, y, button=1):
         self.move(x, y)
         self._x("xdotool", "mousedown", str(button), "sleep", "0.1", "mouseup", str(button))
 
     def capture(self):
-        """The 640x480 game picture as an Image."""
+        """The 640x480 game picture as an Image: at a larger scale, the first pixel of every
+        block."""
+        img = self.capture_window()
+        s = self.scale
+        if s == 1:
+            return img
+        return img.every(s)
+
+    def capture_window(self):
+        """The game picture as the window shows it, (640 x 480) x scale."""
         ox, oy = self.offset
+        s = self.scale
         blob = self._x("import", "-window", "root", "-crop",
-                       "%dx%d+%d+%d" % (GAME_W, GAME_H, ox, oy), "+repage", "-depth", "8",
-                       "ppm:-", timeout=30)
+                       "%dx%d+%d+%d" % (GAME_W * s, GAME_H * s, ox, oy), "+repage", "-depth",
+                       "8", "ppm:-", timeout=30)
         return Image.from_ppm(blob)
 
     def wait_for_picture(self, min_colours=3, timeout=20):

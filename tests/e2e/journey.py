@@ -586,9 +586,8 @@ class Player:
         return dump
 
     def _fire(self, button, ax, ay):
-        ox, oy = self.g.offset
         xi = xinput(self.g)
-        xi.move(int(round(ax)) + ox, int(round(ay)) + oy)
+        xi.move(*self.g.to_screen(int(round(ax)), int(round(ay))))
         xi.button(button, True)
         pressed = time.time()
         time.sleep(HOLD)
@@ -643,8 +642,8 @@ def click(g, x, y, button=1, hold=0.25):
     """Moves and clicks in one go (a synchronous move would wait for a motion that never
     comes when the pointer is already there). The button stays down long enough for a screen
     loop that polls mouse_b to see it even on a busy machine."""
-    ox, oy = g.offset
-    g._x("xdotool", "mousemove", str(x + ox), str(y + oy), "mousedown", str(button), "sleep",
+    sx, sy = g.to_screen(x, y)
+    g._x("xdotool", "mousemove", str(sx), str(sy), "mousedown", str(button), "sleep",
          str(hold), "mouseup", str(button))
 
 

@@ -5,7 +5,6 @@ again (German, by a click on the upper picture), Escape, and a clean end in DEBU
 
 Captures are compared with the datafile's own palette and pictures (zarnok_datdump)."""
 import os
-import subprocess
 import time
 
 from harness import Checks, Game, HarnessError, build_dir_from_argv
@@ -41,10 +40,7 @@ def count_near(img, colour, box, skip=None):
 
 
 def pointer(g):
-    out = subprocess.run(["xdotool", "getmouselocation"], stdout=subprocess.PIPE, timeout=10,
-                         env=dict(os.environ, DISPLAY=g.display)).stdout.decode()
-    fields = dict(kv.split(":") for kv in out.split())
-    return int(fields["x"]) - g.offset[0], int(fields["y"]) - g.offset[1]
+    return g.pointer()
 
 
 def wait_pointer(g, expected, timeout=15):

@@ -66,6 +66,33 @@ TEST(OptionsTest, ReplayTakesTheNextWordAsItsFile) {
     EXPECT_NE(missing.err.find("'--replay' needs a FILE"), std::string::npos) << missing.err;
 }
 
+TEST(OptionsTest, ScaleTakesAWholeNumberFromOneToEight) {
+    EXPECT_EQ(parse({}).options.scale, 0);
+    struct Case {
+        std::vector<const char*> args;
+        int status, scale;
+    };
+    const Case cases[] = {
+        {{"--scale", "2"}, 0, 2},       {{"-s", "3"}, 0, 3},
+        {{"--scale", "1", "-n"}, 0, 1}, {{"-s", "8"}, 0, 8},
+        {{"--scale", "9"}, 2, 0},       {{"--scale", "0"}, 2, 0},
+        {{"-s", "22"}, 2, 0},           {{"--scale", "x"}, 2, 0},
+        {{"--scale", ""}, 2, 0},        {{"--scale"}, 2, 0},
+        {{"-s", "2", "-s", "4"}, 0, 4},
+    };
+    for (const Case& c : cases) {
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.status, c.status) << c.args[0] << " " << c.args.size();
+        if (c.status == 0) {
+            EXPECT_EQ(p.options.scale, c.scale) << c.args.back();
+        } else {
+            EXPECT_NE(p.err.find("'-"), std::string::npos) << p.err;
+        }
+    }
+    // The value is taken by the option, not read as an option of its own.
+    EXPECT_EQ(parse({"--scale", "--window"}).status, 2);
+}
+
 TEST(OptionsTest, UnknownArgumentsAreUsageErrorsNamingTheArgument) {
     for (const char* bad : {"--windowed", "-x", "window", "--", "-", "--help=1", "-hw"}) {
         Parsed p = parse({"-n", bad});
@@ -79,9 +106,8 @@ TEST(OptionsTest, HelpNamesEveryOption) {
     FILE* out = fmemopen(buf, sizeof buf, "w");
     printHelp(out);
     std::fclose(out);
-    for (const char* name :
-         {"--help", "--version", "--window", "--fullscreen", "--nosound", "--replay FILE",
-          "--pacing"})
+    for (const char* name : {"--help", "--version", "--window", "--fullscreen", "--nosound",
+                             "--replay FILE", "--pacing", "--scale N"})
         EXPECT_NE(std::string(buf).find(name), std::string::npos) << name;
 }
 

@@ -1,0 +1,53 @@
+#include "render/scaled_copy.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// One source row widened into the first destination row; s known at compile time for the
+// common scales so the inner loop is a plain store of a repeated byte pattern.
+template <int S> void widenRow(const std::uint8_t* from, std::uint8_t* to, int w) {
+    if constexpr (S == 2) {
+        for (int i = 0; i < w; i++) {
+            std::uint16_t v = static_cast<std::uint16_t>(from[i] * 0x0101u);
+            std::memcpy(to + 2 * i, &v, 2);
+        }
+    } else if constexpr (S == 4) {
+        for (int i = 0; i < w; i++) {
+            std::uint32_t v = from[i] * 0x01010101u;
+            std::memcpy(to + 4 * i, &v, 4);
+        }
+    } else {
+        for (int i = 0; i < w; i++)
+            std::memset(to + S * i, from[i], S);
+    }
+}
+
+void widenRowAny(const std::uint8_t* from, std::uint8_t* to, int w, int s) {
+    switch (s) {
+    case 2:
+        return widenRow<2>(from, to, w);
+    case 3:
+        return widenRow<3>(from, to, w);
+    case 4:
+        return widenRow<4>(from, to, w);
+    default:
+        for (int i = 0; i < w; i++)
+            std::memset(to + s * i, from[i], s);
+    }
+}
+
+} // namespace
+
+void scaleBoxInto(BITMAP* src, BITMAP* dst, const Box& b, int s) {
+    const int w = b.x1 - b.x0;
+    for (int y = b.y0; y < b.y1; y++) {
+        std::uint8_t* first = dst->line[y * s] + b.x0 * s;
+        widenRowAny(src->line[y] + b.x0, first, w, s);
+        for (int k = 1; k < s; k++)
+            std::memcpy(dst->line[y * s + k] + b.x0 * s, first, w * s);
+    }
+}

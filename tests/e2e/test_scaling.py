@@ -1,0 +1,141 @@
+"""The picture at today's screen sizes. On a 1920x1080 screen the window opens at twice the
+game's size by itself; every game pixel is a sharp 2 x 2 block, and the window reduced to every
+second pixel is exactly what a 640x480 window shows: the language screen and the menu (the
+pointer at the same game position in both), and a game frame (against its own F12 dump, which
+stays 640x480). Fullscreen on the same screen keeps its resolution: the 1280x960 picture centred
+in black."""
+import os
+import time
+
+from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
+from focus import OtherWindow
+from journey import Datafile, leave_after_game
+
+# e2e-timeout: 240
+build = build_dir_from_argv()
+check = Checks(verbose=True)
+BIG = (1920, 1080)
+DATA = Datafile(build)
+
+
+def window_size(g):
+    info = g._x("xwininfo", "-id", g.window()).decode()
+    fields = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+    return int(fields["Width"]), int(fields["Height"])
+
+
+def whole_blocks(img, s):
+    """Whether every s x s block of the picture is one colour."""
+    small = img.every(s)
+    for y in range(small.height):
+        srow = small.data[y * small.width * 3:(y + 1) * small.width * 3]
+        wide = bytearray(img.width * 3)
+        for k in range(s):
+            for c in range(3):
+                wide[3 * k + c::3 * s] = srow[c::3]
+        for k in range(s):
+            yy = y * s + k
+            if img.data[yy * img.width * 3:(yy + 1) * img.width * 3] != bytes(wide):
+                return False
+    return True
+
+
+def steady(grab, what, timeout=20):
+    """A capture that equals the one taken half a second before."""
+    deadline = time.time() + timeout
+    last = grab()
+    while True:
+        time.sleep(0.5)
+        now = grab()
+        if now.data == last.data:
+            return now
+        if time.time() > deadline:
+            raise HarnessError("%s never stood still" % what)
+        last = now
+
+
+def language_and_menu(g, grab):
+    """The language screen with the pointer at game position (300, 200), then the menu with the
+    pointer where the menu puts it; each as grab() sees it."""
+    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_window()
+    g.move(300, 200)
+    language = steady(grab, "the language screen")
+    g.key("2")
+    deadline = time.time() + 20
+    while grab().data == language.data:
+        if time.time() > deadline:
+            raise HarnessError("the language screen did not give way to the menu")
+        time.sleep(0.2)
+    menu = steady(grab, "the menu")
+    check(g.pointer() == (320, 270), "the menu put the pointer at %r, not (320, 270) in game "
+          "coordinates" % (g.pointer(),))
+    return language, menu
+
+
+with Game(build, windowed=True) as g:
+    check(window_size(g) == (640, 480), "window on 1024x768 is %r" % (window_size(g),))
+    plain_language, plain_menu = language_and_menu(g, g.capture)
+    g.key("Escape")
+    check(g.wait_exit(20) == 0, "1x exit status")
+
+with Game(build, windowed=True, screen=BIG) as g:
+    check(g.scale == 2, "the harness expects scale %d on 1920x1080" % g.scale)
+    check(window_size(g) == (1280, 960), "default window on 1920x1080 is %r"
+          % (window_size(g),))
+    language, menu = language_and_menu(g, g.capture_window)
+    for name, big, plain in (("language screen", language, plain_language),
+                             ("menu", menu, plain_menu)):
+        check(whole_blocks(big, 2), "the %s at 2x is not made of 2 x 2 blocks" % name)
+        check(big.every(2).data == plain.data, "the %s at 2x reduced differs from 1x" % name)
+
+    # A game frame: F12 held writes shot.raw on every frame; with the focus elsewhere the game
+    # stops on its last frame, which the window must show, scaled.
+    game_window = g.wait_window()
+    away = OtherWindow(g)
+    g._x("xdotool", "windowfocus", "--sync", game_window)
+    g.key("1")
+    time.sleep(3.0)
+    g._x("xdotool", "keydown", "F12")
+    for i in range(12):
+        g.move(40 + (i * 97) % 560, 60 + (i * 53) % 220)
+        time.sleep(0.1)
+    time.sleep(0.5)
+    away.focus()
+    time.sleep(1.5)
+    g._x("xdotool", "keyup", "F12")
+    with open(os.path.join(g.workdir, "shot.raw"), "rb") as f:
+        frame = f.read()
+    shown = g.capture_window()
+    check(len(frame) == GAME_W * GAME_H, "shot.raw holds %d bytes" % len(frame))
+    check(whole_blocks(shown, 2), "the game frame at 2x is not made of 2 x 2 blocks")
+    small = shown.every(2)
+    differ = [(x, y) for y in range(GAME_H) for x in range(GAME_W)
+              if max(abs(a - b) for a, b in zip(small.pixel(x, y), DATA.rgb(frame[y * GAME_W + x])))
+              > 3]
+    check(not differ, "%d pixels of the reduced window differ from the frame dump, the first "
+          "at %r" % (len(differ), differ[:1]))
+    g._x("xdotool", "windowfocus", "--sync", game_window)
+    away.close()
+    g.key("Escape")
+    check(leave_after_game(g) == 0, "2x exit status")
+
+with Game(build, windowed=False, screen=BIG, args=["--fullscreen"]) as g:
+    check(g.offset == (320, 60) and g.scale == 2, "harness fit %r %r" % (g.offset, g.scale))
+    language_and_menu(g, g.capture_window)
+    whole = g.capture_screen()
+    check((whole.width, whole.height) == BIG, "screen %dx%d" % (whole.width, whole.height))
+    inside = whole.crop(320, 60, 1280, 960)
+    check(inside.every(2).data == plain_menu.data and whole_blocks(inside, 2),
+          "the centred 1280x960 part is not the menu at 2x")
+    black = (0, 0, 0)
+    borders = [(0, 0, 1919, 59), (0, 1020, 1919, 1079), (0, 60, 319, 1019),
+               (1600, 60, 1919, 1019)]
+    for box in borders:
+        x1, y1, x2, y2 = box
+        n = whole.crop(x1, y1, x2 - x1 + 1, y2 - y1 + 1)
+        check(n.colours() == {black}, "border %r is not all black: %r" % (box, n.colours()))
+    g.key("Escape")
+    check(g.wait_exit(20) == 0, "fullscreen exit status")
+
+check.finish()
