@@ -137,7 +137,7 @@ Frames bomb() {
 Frames drillBomb() {
     // An auger falling point first: a yellow and black warning collar, then a steel cone whose
     // screw thread turns as the frames run, ending in a glowing tip.
-    constexpr int W = 11, H = 17, COLLAR = 4;
+    constexpr int W = 13, H = 13, COLLAR = 3;
     Frames out;
     for (int f = 0; f < 10; f++) {
         Picture p(W, H);
