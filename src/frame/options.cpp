@@ -39,11 +39,11 @@ constexpr OptionRow OPTION_ROWS[] = {
      [](Options& o, const char*) { o.noSound = true; }},
     {"replay", 'r', "FILE", "watch a recorded game (LASTGAME.ZRP is the last one played)",
      [](Options& o, const char* file) { o.replayFile = file; }},
-    {"pacing", 'p', nullptr, "draw only when the game moves or input comes, not without pause",
+    {"pacing", 'p', nullptr, "draw only when something moves or input comes, so the CPU rests",
      [](Options& o, const char*) { o.pacing = true; }},
     {"scale", 's', "N",
-     "show each game pixel as an N x N block (1 to 8; default: the largest that fits the "
-     "desktop)",
+     "show each game pixel as an N x N block, N from 1 to 8 (default: the largest that fits "
+     "the desktop)",
      [](Options& o, const char* n) { o.scale = n[0] - '0'; }, isScale},
 };
 
@@ -83,6 +83,34 @@ int parseOptions(int argc, char** argv, Options& out, FILE* err) {
     return 0;
 }
 
+namespace {
+
+// Help lines stay within a terminal's 80 columns: a long text goes on under itself.
+constexpr int HELP_COLUMN = 25;
+constexpr int HELP_WIDTH = 79;
+
+void printWrapped(FILE* out, const char* text) {
+    int column = HELP_COLUMN;
+    while (*text) {
+        size_t word = std::strcspn(text, " ");
+        if (column > HELP_COLUMN && column + 1 + static_cast<int>(word) > HELP_WIDTH) {
+            std::fprintf(out, "\n%*s", HELP_COLUMN, "");
+            column = HELP_COLUMN;
+        } else if (column > HELP_COLUMN) {
+            std::fputc(' ', out);
+            ++column;
+        }
+        std::fwrite(text, 1, word, out);
+        column += static_cast<int>(word);
+        text += word;
+        while (*text == ' ')
+            ++text;
+    }
+    std::fputc('\n', out);
+}
+
+} // namespace
+
 void printHelp(FILE* out) {
     std::fprintf(out, "Usage: zarnok [OPTION]...\n"
                       "Defend the city against 30 waves of alien saucers.\n\n");
@@ -90,7 +118,8 @@ void printHelp(FILE* out) {
         char names[40];
         std::snprintf(names, sizeof names, "-%c, --%s%s%s", row.shortName, row.longName,
                       row.argument ? " " : "", row.argument ? row.argument : "");
-        std::fprintf(out, "  %-22s %s\n", names, row.help);
+        std::fprintf(out, "  %-22s ", names);
+        printWrapped(out, row.help);
     }
     std::fprintf(out, "\nThe game reads and writes its files in the current directory.\n");
 }

@@ -101,14 +101,24 @@ TEST(OptionsTest, UnknownArgumentsAreUsageErrorsNamingTheArgument) {
     }
 }
 
-TEST(OptionsTest, HelpNamesEveryOption) {
+TEST(OptionsTest, HelpNamesEveryOptionWithinEightyColumns) {
     char buf[2048] = {};
     FILE* out = fmemopen(buf, sizeof buf, "w");
     printHelp(out);
     std::fclose(out);
+    const std::string help(buf);
     for (const char* name : {"--help", "--version", "--window", "--fullscreen", "--nosound",
                              "--replay FILE", "--pacing", "--scale N"})
-        EXPECT_NE(std::string(buf).find(name), std::string::npos) << name;
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    size_t start = 0;
+    for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    // A wrapped text goes on under its first line, with no word lost.
+    EXPECT_NE(
+        help.find(
+            "1 to 8\n                         (default: the largest that fits the desktop)\n"),
+        std::string::npos)
+        << help;
 }
 
 } // namespace
