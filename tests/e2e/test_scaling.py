@@ -54,12 +54,32 @@ def steady(grab, what, timeout=20):
         last = now
 
 
+def differing_box(a, b):
+    """Where two pictures of one size differ, for the failure message."""
+    xs, ys = [], []
+    for i in range(0, min(len(a.data), len(b.data)), 3):
+        if a.data[i:i + 3] != b.data[i:i + 3]:
+            xs.append(i // 3 % a.width)
+            ys.append(i // 3 // a.width)
+    if not xs:
+        return ""
+    return ": %d pixels within (%d, %d)-(%d, %d)" % (len(xs), min(xs), min(ys), max(xs), max(ys))
+
+
 def language_and_menu(g, grab):
     """The language screen with the pointer at game position (300, 200), then the menu with the
     pointer where the menu puts it; each as grab() sees it."""
     g.wait_for_log("Datafiles ready.", timeout=30)
     g.wait_window()
+    # The pointer is drawn by Allegro's own thread: on a busy machine a still picture right after
+    # the move can still show it where it was. Wait for the screen, move, and wait for the move.
+    before = steady(grab, "the language screen")
     g.move(300, 200)
+    deadline = time.time() + 20
+    while grab().data == before.data:
+        if time.time() > deadline:
+            raise HarnessError("the pointer did not move on the language screen")
+        time.sleep(0.2)
     language = steady(grab, "the language screen")
     g.key("2")
     deadline = time.time() + 20
@@ -87,7 +107,10 @@ with Game(build, windowed=True, screen=BIG) as g:
     for name, big, plain in (("language screen", language, plain_language),
                              ("menu", menu, plain_menu)):
         check(whole_blocks(big, 2), "the %s at 2x is not made of 2 x 2 blocks" % name)
-        check(big.every(2).data == plain.data, "the %s at 2x reduced differs from 1x" % name)
+        reduced = big.every(2)
+        same = reduced.data == plain.data
+        check(same, "the %s at 2x reduced differs from 1x%s"
+              % (name, "" if same else differing_box(reduced, plain)))
 
     # A game frame: F12 held writes shot.raw on every frame; with the focus elsewhere the game
     # stops on its last frame, which the window must show, scaled.
