@@ -54,6 +54,15 @@ def steady(grab, what, timeout=20):
         last = now
 
 
+def changed(grab, last, failure, timeout=20):
+    """Waits until grab() shows something other than the picture last."""
+    deadline = time.time() + timeout
+    while grab().data == last.data:
+        if time.time() > deadline:
+            raise HarnessError(failure)
+        time.sleep(0.2)
+
+
 def differing_box(a, b):
     """Where two pictures of one size differ, for the failure message."""
     xs, ys = [], []
@@ -75,18 +84,10 @@ def language_and_menu(g, grab):
     # the move can still show it where it was. Wait for the screen, move, and wait for the move.
     before = steady(grab, "the language screen")
     g.move(300, 200)
-    deadline = time.time() + 20
-    while grab().data == before.data:
-        if time.time() > deadline:
-            raise HarnessError("the pointer did not move on the language screen")
-        time.sleep(0.2)
+    changed(grab, before, "the pointer did not move on the language screen")
     language = steady(grab, "the language screen")
     g.key("2")
-    deadline = time.time() + 20
-    while grab().data == language.data:
-        if time.time() > deadline:
-            raise HarnessError("the language screen did not give way to the menu")
-        time.sleep(0.2)
+    changed(grab, language, "the language screen did not give way to the menu")
     menu = steady(grab, "the menu")
     check(g.pointer() == (320, 270), "the menu put the pointer at %r, not (320, 270) in game "
           "coordinates" % (g.pointer(),))
