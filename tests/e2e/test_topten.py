@@ -13,8 +13,10 @@ from journey import (LARGE, MEDIUM, Datafile, Player, Texts, english_menu, reque
 build = build_dir_from_argv()
 check = Checks()
 
-TYPED = ["Z", "e", "d", "space", "K", "i", "l", "l"]  # X keysyms
-STORED = "Zed.Kill............"
+# X keysyms. No key twice in a row: a starved Xvfb can stamp a release and the next press of one
+# key with the same time, which X clients take for the key held down, not pressed twice.
+TYPED = ["Z", "e", "d", "space", "K", "o", "r", "n"]
+STORED = "Zed.Korn............"
 ROW_Y = 35
 
 
