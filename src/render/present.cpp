@@ -1,6 +1,7 @@
 #include "render/present.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
 
 #include <array>
 #include <bit>
@@ -11,7 +12,10 @@
 #include "render/scaled_copy.h"
 
 namespace {
-// backbuffer at the window's scale; made once, when the scale is known.
+// backbuffer at the window's scale, made once, when the scale is known; its rows come in sets
+// of s sharing memory, so each row is widened once. 8-bit for the game's own window (X11 keeps
+// it in 8 bits and converts what is copied); in a 32-bit window's depth, the palette look-up is
+// done once a game pixel instead of by the copy once a window pixel.
 BITMAP* scaled = nullptr;
 } // namespace
 
@@ -20,8 +24,8 @@ bool preparePresent() {
     if (scaled) destroy_bitmap(scaled);
     scaled = nullptr;
     if (s == 1) return true;
-    set_color_depth(8);
-    scaled = create_bitmap(GAME_W * s, GAME_H * s);
+    const int depth = screen && bitmap_color_depth(screen) == 32 ? 32 : 8;
+    scaled = createRowSharingBitmap(depth, s);
     return scaled != nullptr;
 }
 
@@ -36,8 +40,11 @@ void presentBoxes(const Box* boxes, int count) {
             blit(backbuffer, screen, b.x0, b.y0, fit.x + b.x0, fit.y + b.y0, b.x1 - b.x0,
                  b.y1 - b.y0);
         } else {
-            // Widened in 8 bits first: the copy to the window converts every pixel anyway.
-            scaleBoxInto(backbuffer, scaled, b, s);
+            if (bitmap_color_depth(scaled) == 32)
+                // The colours of the palette as Allegro's own 8-to-32-bit copy takes them.
+                scaleBoxInto32(backbuffer, scaled, b, s, _palette_expansion_table(32));
+            else
+                scaleBoxInto(backbuffer, scaled, b, s);
             blit(scaled, screen, b.x0 * s, b.y0 * s, fit.x + b.x0 * s, fit.y + b.y0 * s,
                  (b.x1 - b.x0) * s, (b.y1 - b.y0) * s);
         }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/picture_fit.h"
+
 namespace {
 
 // One source row widened into the first destination row; s known at compile time for the
@@ -40,6 +42,30 @@ void widenRowAny(const std::uint8_t* from, std::uint8_t* to, int w, int s) {
     }
 }
 
+template <int S>
+void widenRow32(const std::uint8_t* from, std::uint32_t* to, int w, const int* colours) {
+    for (int i = 0; i < w; i++) {
+        const auto c = static_cast<std::uint32_t>(colours[from[i]]);
+        for (int k = 0; k < S; k++)
+            to[S * i + k] = c;
+    }
+}
+
+void widenRow32Any(const std::uint8_t* from, std::uint32_t* to, int w, int s, const int* colours) {
+    switch (s) {
+    case 2:
+        return widenRow32<2>(from, to, w, colours);
+    case 3:
+        return widenRow32<3>(from, to, w, colours);
+    case 4:
+        return widenRow32<4>(from, to, w, colours);
+    default:
+        for (int i = 0; i < w; i++)
+            for (int k = 0; k < s; k++)
+                to[s * i + k] = static_cast<std::uint32_t>(colours[from[i]]);
+    }
+}
+
 } // namespace
 
 void scaleBoxInto(BITMAP* src, BITMAP* dst, const Box& b, int s) {
@@ -48,6 +74,29 @@ void scaleBoxInto(BITMAP* src, BITMAP* dst, const Box& b, int s) {
         std::uint8_t* first = dst->line[y * s] + b.x0 * s;
         widenRowAny(src->line[y] + b.x0, first, w, s);
         for (int k = 1; k < s; k++)
-            std::memcpy(dst->line[y * s + k] + b.x0 * s, first, w * s);
+            if (dst->line[y * s + k] != dst->line[y * s])
+                std::memcpy(dst->line[y * s + k] + b.x0 * s, first, w * s);
     }
+}
+
+void scaleBoxInto32(BITMAP* src, BITMAP* dst, const Box& b, int s, const int* colours) {
+    const int w = b.x1 - b.x0;
+    const std::size_t bytes = static_cast<std::size_t>(w) * s * 4;
+    for (int y = b.y0; y < b.y1; y++) {
+        std::uint8_t* first = dst->line[y * s] + b.x0 * s * 4;
+        widenRow32Any(src->line[y] + b.x0, reinterpret_cast<std::uint32_t*>(first), w, s, colours);
+        for (int k = 1; k < s; k++)
+            if (dst->line[y * s + k] != dst->line[y * s])
+                std::memcpy(dst->line[y * s + k] + b.x0 * s * 4, first, bytes);
+    }
+}
+
+BITMAP* createRowSharingBitmap(int depth, int s) {
+    // Allegro reads a memory bitmap's rows through line[], so pointing a set's rows at its first
+    // is all it takes; the memory of the other rows is never touched.
+    BITMAP* b = create_bitmap_ex(depth, GAME_W * s, GAME_H * s);
+    if (!b) return nullptr;
+    for (int y = 0; y < b->h; y++)
+        b->line[y] = b->line[y - y % s];
+    return b;
 }

@@ -170,6 +170,37 @@ BITMAP* windowScreen(int scale = 1) {
     return b;
 }
 
+// The window as Allegro's X11 driver keeps it for an 8-bit game on a 24-bit display: an 8-bit
+// picture the game copies into, each copied rectangle of which the driver then converts into the
+// 32-bit image it hands to the X server (here a 32-bit memory bitmap: the same per-pixel palette
+// conversion). This is the game's own window; the 32-bit one above stands for a window opened
+// in the display's depth.
+GFX_VTABLE convertingVtable;
+BITMAP* xImage = nullptr;
+void (*plainBlit)(BITMAP*, BITMAP*, int, int, int, int, int, int) = nullptr;
+
+void blitAndConvert(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h) {
+    plainBlit(src, dst, sx, sy, dx, dy, w, h);
+    blit(dst, xImage, dx, dy, dx, dy, w, h);
+}
+
+BITMAP* eightBitWindow(int scale) {
+    xImage = windowScreen(scale);
+    BITMAP* b = create_bitmap_ex(8, 640 * scale, 480 * scale);
+    clear_bitmap(b);
+    convertingVtable = *b->vtable;
+    plainBlit = convertingVtable.blit_to_self; // a copy between memory bitmaps
+    convertingVtable.blit_to_self = blitAndConvert;
+    b->vtable = &convertingVtable;
+    return b;
+}
+
+void destroyEightBitWindow(BITMAP* b) {
+    destroy_bitmap(xImage);
+    xImage = nullptr;
+    destroy_bitmap(b);
+}
+
 BITMAP* benchScreen(const benchmark::State& state) {
     return state.range(0) ? windowScreen() : create_bitmap(1, 1);
 }
@@ -293,17 +324,21 @@ void BM_RenderStaticLayerRebuild(benchmark::State& state) {
 // each; between ticks, the frames input asks for, here the pointer moved 50 times a second (a
 // mouse reporting while the player aims); and after every wake-up a second look that finds
 // nothing changed. Reported as the share of one core that second takes. The argument scale
-// shows the picture in a window that many times the game's size.
+// shows the picture in a window that many times the game's size; depth 8 is the game's window
+// with the X11 driver's conversion, depth 32 a window in the display's own depth.
 void BM_SecondOfPlay(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(1));
     pictureFit = {scale, 0, 0};
-    preparePresent();
     reachMidWave();
     showPointer();
     if (scale > 1) useGamePointer(FRAME_BITMAP(OBJ_POINTER), 20);
     BITMAP* realScreen = screen;
-    BITMAP* window = state.range(0) ? windowScreen(scale) : create_bitmap(1, 1);
+    const bool eightBit = state.range(0) && state.range(2) == 8;
+    BITMAP* window = !state.range(0) ? create_bitmap(1, 1)
+                     : eightBit      ? eightBitWindow(scale)
+                                     : windowScreen(scale);
     screen = window;
+    preparePresent(); // for this window's depth
     startBenchMusic();
     renderFrame();
     int t = 0;
@@ -335,7 +370,10 @@ void BM_SecondOfPlay(benchmark::State& state) {
     }
     stopBenchMusic();
     screen = realScreen;
-    destroy_bitmap(window);
+    if (eightBit)
+        destroyEightBitWindow(window);
+    else
+        destroy_bitmap(window);
     _mouse_on = FALSE;
     pictureFit = {};
     preparePresent();
@@ -356,8 +394,11 @@ BENCHMARK(BM_RenderFrameAfterTick)->ArgName("window")->Arg(1)->Arg(0);
 BENCHMARK(BM_RenderStaticLayerRebuild)->ArgName("window")->Arg(1)->Arg(0);
 BENCHMARK(BM_RenderDisplayOnly)->ArgName("window")->Arg(0);
 BENCHMARK(BM_SecondOfPlay)
-    ->ArgNames({"window", "scale"})
-    ->Args({1, 1})
-    ->Args({1, 2})
-    ->Args({1, 3})
+    ->ArgNames({"window", "scale", "depth"})
+    ->Args({1, 1, 8})
+    ->Args({1, 2, 8})
+    ->Args({1, 3, 8})
+    ->Args({1, 1, 32})
+    ->Args({1, 2, 32})
+    ->Args({1, 3, 32})
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "frame/mouse.h"
 #include "frame/objects.h"
@@ -78,6 +79,56 @@ TEST(ScaledCopy, PresentPutsScaledBoxesAtThePicturesPlace) {
         }
         destroy_bitmap(screen);
     }
+    screen = realScreen;
+    pictureFit = {};
+    preparePresent();
+    blit(saved, backbuffer, 0, 0, 0, 0, 640, 480);
+    destroy_bitmap(saved);
+}
+
+// A 32-bit window gets the same pixels by the palette look-up once a game pixel as by Allegro's
+// own conversion of the picture widened in 8 bits; nothing outside the boxes is written.
+TEST(ScaledCopy, ThirtyTwoBitWindowGetsAllegrosOwnColours) {
+    BITMAP* realScreen = screen;
+    BITMAP* saved = create_bitmap(640, 480);
+    blit(backbuffer, saved, 0, 0, 0, 0, 640, 480);
+    std::srand(23);
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            backbuffer->line[y][x] = static_cast<unsigned char>(std::rand() % 256);
+    // The game's palette, not the black one a headless start leaves.
+    PALETTE before;
+    get_palette(before);
+    set_palette(static_cast<RGB*>(find_datafile_object(gameData, PALETTE_NAME)->dat));
+    constexpr int BORDER = 0x123456; // no colour of the palette
+    const PictureFit fits[] = {{2, 0, 0}, {2, 320, 60}, {3, 0, 0}, {3, 5, 7}, {4, 0, 0}, {5, 1, 2}};
+    for (const PictureFit& fit : fits) {
+        const int w = fit.x * 2 + 640 * fit.scale, h = fit.y * 2 + 480 * fit.scale;
+        screen = create_bitmap_ex(32, w, h);
+        BITMAP* wide = create_bitmap_ex(8, 640 * fit.scale, 480 * fit.scale);
+        BITMAP* want = create_bitmap_ex(32, w, h);
+        pictureFit = fit;
+        ASSERT_TRUE(preparePresent());
+        for (const Box& b : BOXES) {
+            clear_to_color(screen, BORDER);
+            clear_to_color(want, BORDER);
+            presentBoxes(&b, 1);
+            scaleBoxInto(backbuffer, wide, b, fit.scale);
+            blit(wide, want, b.x0 * fit.scale, b.y0 * fit.scale, fit.x + b.x0 * fit.scale,
+                 fit.y + b.y0 * fit.scale, (b.x1 - b.x0) * fit.scale, (b.y1 - b.y0) * fit.scale);
+            int wrongRows = 0, firstY = -1;
+            for (int y = 0; y < h; y++)
+                if (std::memcmp(screen->line[y], want->line[y], w * 4u) != 0 && wrongRows++ == 0)
+                    firstY = y;
+            EXPECT_EQ(wrongRows, 0)
+                << "scale " << fit.scale << " at " << fit.x << "," << fit.y << " box " << b.x0
+                << "," << b.y0 << "-" << b.x1 << "," << b.y1 << ", first in row " << firstY;
+        }
+        destroy_bitmap(want);
+        destroy_bitmap(wide);
+        destroy_bitmap(screen);
+    }
+    set_palette(before);
     screen = realScreen;
     pictureFit = {};
     preparePresent();
