@@ -195,7 +195,7 @@ void rememberWholeFrame(bool knownNow) {
     known = knownNow;
 }
 
-const DirtyTiles& changedTiles() {
+DirtyTiles& changedTiles() {
     return dirty;
 }
 

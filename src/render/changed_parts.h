@@ -21,6 +21,7 @@ bool lastFrameKnown();
 // Erases and draws only the pieces that changed or that a change touches (see above).
 void redrawChangedParts();
 
-// The tiles the last changed-parts frame drew in; none when it found nothing changed.
+// The tiles the last changed-parts frame drew in; none when it found nothing changed. The
+// frame adds what else it drew (the pointer) before it copies them to the window.
 class DirtyTiles;
-const DirtyTiles& changedTiles();
+DirtyTiles& changedTiles();

@@ -62,14 +62,13 @@ struct Run {
 constexpr int MOST_BOXES = DirtyTiles::COLUMNS * DirtyTiles::ROWS / 2 + DirtyTiles::COLUMNS;
 std::array<Box, MOST_BOXES> boxes;
 
-Box tileBox(const Run& run, int firstRow, int lastRow) {
-    return {run.first * DirtyTiles::TILE_W, firstRow * DirtyTiles::TILE_H,
-            (run.last + 1) * DirtyTiles::TILE_W, (lastRow + 1) * DirtyTiles::TILE_H};
-}
-
 } // namespace
 
 void presentTiles(const DirtyTiles& tiles) {
+    // Of a block of tiles, only the part where something was drawn.
+    auto tileBox = [&](const Run& run, int firstRow, int lastRow) {
+        return tiles.marked(run.first, run.last, firstRow, lastRow);
+    };
     int count = 0;
     // The runs of the row above that are still open, and where each began.
     std::array<Run, DirtyTiles::COLUMNS> open{}, next{};

@@ -24,6 +24,7 @@ inline void presentWhole() {
     presentArea(0, 0, 640, 480);
 }
 
-// Copies every marked tile, neighbours in a row joined and equal runs of rows joined, so that
-// a few rectangles carry them. Nothing marked copies nothing.
+// Copies what was drawn in the marked tiles: neighbours in a row joined and equal runs of rows
+// joined, so that a few rectangles carry them, each cut down to the boxes marked within it.
+// Nothing marked copies nothing.
 void presentTiles(const DirtyTiles& tiles);

@@ -128,7 +128,7 @@ void renderFrame() {
 
     // The window shows the last frame: it needs what this one drew and where the pointer went.
     if (onlyChanges) {
-        DirtyTiles shown = changedTiles();
+        DirtyTiles& shown = changedTiles();
         if (!(pointerNow == pointerWas)) {
             shown.add(pointerWas);
             shown.add(pointerNow);
