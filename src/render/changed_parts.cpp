@@ -61,8 +61,8 @@ void addCannons() {
         CannonLook was = lastLooks[static_cast<int>(side)];
         CannonLook now = looks[static_cast<int>(side)];
         if (!was.alive && !now.alive) continue;
-        Box box = cannonBox(side);
-        add(Kind::Cannon, static_cast<int>(side), !(now == was), box, box);
+        add(Kind::Cannon, static_cast<int>(side), !(now == was), cannonPartBox(side, was),
+            cannonPartBox(side, now));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "game/world.h"
+#include "render/cannon_draw.h"
 #include "render/render.h"
 #include "render_support.h"
 
@@ -146,6 +148,41 @@ TEST(RenderChangesTest, OneChangeAmongOverlappingPiecesRedrawsEverythingItTouche
     swaps.clear();
     resetWorldForDrawing();
     fullRedrawRequested = false;
+}
+
+// The box a cannon is erased, redrawn and copied by must hold every pixel its barrel and body
+// draw, at every angle the aim reaches (0 to 90 degrees), on both sides. The barrel is solid noise
+// here, so a corner the real picture leaves empty cannot hide a box cut too small.
+TEST(RenderChangesTest, ACannonsPartBoxHoldsBarrelAndBodyAtEveryAngle) {
+    resetWorldForDrawing();
+    prepareRenderCaches();
+    BITMAP* barrel = FRAME_BITMAP(OBJ_BARREL);
+    ObjectSwap solid(OBJ_BARREL, noiseBitmap(barrel->w, barrel->h, 5, 0));
+    int outside = 0, smallest = 110 * 50, largest = 0;
+    for (Side side : {Side::Left, Side::Right}) {
+        Cannon& c = side == Side::Left ? leftCannon : rightCannon;
+        c.alive = true;
+        const Box whole = cannonBox(side);
+        for (int step = 0; step <= 3600; step++) { // the aim's angle runs from 0 to 90 degrees
+            c.deg = static_cast<float>(step) * 0.025f;
+            rectfill(backbuffer, whole.x0 - 20, whole.y0 - 20, whole.x1 + 19, whole.y1 + 19, 0);
+            drawBarrel(side);
+            drawBody(side);
+            const Box part = cannonPartBox(side, cannonLook(side));
+            for (int y = std::max(whole.y0 - 20, 0); y < std::min(whole.y1 + 20, 480); y++)
+                for (int x = std::max(whole.x0 - 20, 0); x < std::min(whole.x1 + 20, 640); x++)
+                    outside += backbuffer->line[y][x] != 0 &&
+                               !(x >= part.x0 && x < part.x1 && y >= part.y0 && y < part.y1);
+            const int area = (part.x1 - part.x0) * (part.y1 - part.y0);
+            smallest = std::min(smallest, area), largest = std::max(largest, area);
+        }
+    }
+    EXPECT_EQ(outside, 0) << "pixels drawn outside the cannon's part box";
+    // The point of the part box: well inside the whole 110 x 50 box at most angles.
+    EXPECT_LT(smallest, 110 * 50 / 2);
+    EXPECT_EQ(cannonPartBox(Side::Left, CannonLook{false, 0}), Box{});
+    resetWorldForDrawing();
+    fullRedrawRequested = true;
 }
 
 } // namespace
