@@ -3,12 +3,15 @@
 // tile, one word a tile row. A box marks every tile it reaches, so the grid can only claim
 // more than was marked, never less; the renderer relies on exactly that.
 //
-// Each marked tile also keeps the smallest rectangle within it that holds every box marked
-// there, for the copy to the window: a star is one pixel of its 128, and every pixel copied
-// to the window is converted and then copied again by the X server.
+// A box within a single tile (a star, a spark) also keeps which of the tile's pixel columns
+// and lines it covers, so that the copy to the window can leave out the rest: a star is one
+// pixel of its 128, and every pixel copied to the window is converted and copied again by X.
+// Keeping that for larger boxes cost the frame more than it saved.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "render/box.h"
 
@@ -18,28 +21,32 @@ class DirtyTiles {
     static constexpr int COLUMNS = 640 / TILE_W, ROWS = 480 / TILE_H;
     static_assert(COLUMNS <= 64);
 
-    void clear() { rows_.fill(0); }
+    void clear() {
+        rows_.fill(0);
+        whole_.fill(0);
+        for (std::uint64_t rows = smallRows_; rows; rows &= rows - 1)
+            std::memset(&parts_[std::countr_zero(rows)], 0, sizeof parts_[0]);
+        smallRows_ = 0;
+    }
 
     // `b` must lie on the screen (see screenPart).
     void add(const Box& b) {
         if (b.empty()) return;
-        std::uint64_t bits = columns(b);
+        const std::uint64_t bits = columns(b);
         const int first = b.x0 / TILE_W, last = (b.x1 - 1) / TILE_W;
-        for (int r = b.y0 / TILE_H; r <= (b.y1 - 1) / TILE_H; r++) {
-            const std::uint64_t fresh = bits & ~rows_[r];
-            rows_[r] |= bits;
-            const int top = r * TILE_H;
-            const int y0 = std::max(b.y0 - top, 0), y1 = std::min(b.y1 - top, TILE_H);
-            for (int c = first; c <= last; c++) {
-                const int left = c * TILE_W;
-                Part part{static_cast<std::uint8_t>(std::max(b.x0 - left, 0)),
-                          static_cast<std::uint8_t>(y0),
-                          static_cast<std::uint8_t>(std::min(b.x1 - left, TILE_W)),
-                          static_cast<std::uint8_t>(y1)};
-                Part& p = parts_[r][c];
-                p = fresh >> c & 1 ? part : grown(p, part);
-            }
+        const int top = b.y0 / TILE_H, bottom = (b.y1 - 1) / TILE_H;
+        if (first == last && top == bottom) { // a star, a spark: only its own pixels
+            rows_[top] |= bits;
+            smallRows_ |= 1ull << top;
+            Part& p = parts_[top][first];
+            p.columns |= static_cast<std::uint16_t>((0xffffu << (b.x0 - first * TILE_W)) &
+                                                    (0xffffu >> (first * TILE_W + TILE_W - b.x1)));
+            p.lines |= static_cast<std::uint8_t>((0xffu << (b.y0 - top * TILE_H)) &
+                                                 (0xffu >> (top * TILE_H + TILE_H - b.y1)));
+            return;
         }
+        for (int r = top; r <= bottom; r++) // anything larger claims its tiles whole
+            rows_[r] |= bits, whole_[r] |= bits;
     }
 
     bool touches(const Box& b) const {
@@ -54,28 +61,38 @@ class DirtyTiles {
     std::uint64_t row(int r) const { return rows_[r]; }
 
     // The smallest rectangle that holds every box marked in the block of tiles from column
-    // `first` to `last` and row `top` to `bottom`, all of which must be marked.
+    // `first` to `last` and row `top` to `bottom`, all of which must be marked. Its left edge
+    // lies in the first column and its top in the top row, and so on, as every tile of the
+    // block holds something.
     Box marked(int first, int last, int top, int bottom) const {
-        Box b{640, 480, 0, 0};
-        for (int r = top; r <= bottom; r++)
-            for (int c = first; c <= last; c++) {
-                const Part& p = parts_[r][c];
-                b.x0 = std::min(b.x0, c * TILE_W + p.x0);
-                b.y0 = std::min(b.y0, r * TILE_H + p.y0);
-                b.x1 = std::max(b.x1, c * TILE_W + p.x1);
-                b.y1 = std::max(b.y1, r * TILE_H + p.y1);
-            }
-        return b;
+        unsigned leftmost = 0, rightmost = 0;
+        for (int r = top; r <= bottom; r++) {
+            leftmost |= whole_[r] >> first & 1 ? 0xffffu : parts_[r][first].columns;
+            rightmost |= whole_[r] >> last & 1 ? 0xffffu : parts_[r][last].columns;
+        }
+        const std::uint64_t block =
+            (last == 63 ? ~0ull : (2ull << last) - 1) & ~((1ull << first) - 1);
+        return {first * TILE_W + std::countr_zero(leftmost),
+                top * TILE_H + std::countr_zero(lines(top, block)),
+                last * TILE_W + std::bit_width(rightmost),
+                bottom * TILE_H + std::bit_width(lines(bottom, block))};
     }
 
   private:
-    // Within one tile, x0, y0 inclusive, x1, y1 exclusive.
+    // Within one tile, a bit for each pixel column and each line that the small boxes marked
+    // there cover; only the outermost set bits matter. Tiles a larger box reached are whole.
     struct Part {
-        std::uint8_t x0, y0, x1, y1;
+        std::uint16_t columns = 0;
+        std::uint8_t lines = 0;
     };
-    static Part grown(const Part& a, const Part& b) {
-        return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                std::max(a.y1, b.y1)};
+
+    // The lines covered in the tiles `block` of row `r`, all of them marked.
+    unsigned lines(int r, std::uint64_t block) const {
+        if (block & whole_[r]) return 0xffu;
+        unsigned m = 0;
+        for (std::uint64_t small = block; small; small &= small - 1)
+            m |= parts_[r][std::countr_zero(small)].lines;
+        return m;
     }
 
     static std::uint64_t columns(const Box& b) {
@@ -85,5 +102,7 @@ class DirtyTiles {
     }
 
     std::array<std::uint64_t, ROWS> rows_{};
-    std::array<std::array<Part, COLUMNS>, ROWS> parts_; // meaningful only where marked
+    std::array<std::uint64_t, ROWS> whole_{};
+    std::uint64_t smallRows_ = 0; // the rows whose parts hold anything
+    std::array<std::array<Part, COLUMNS>, ROWS> parts_;
 };

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <utility>
 
 #include "frame/picture_fit.h"
 #include "frame/startup.h"
@@ -57,6 +58,7 @@ namespace {
 // A run of marked tiles in one row; a run of the row below with the same columns continues it.
 struct Run {
     int first, last; // columns, inclusive
+    int since;       // the row where the run began
 };
 
 constexpr int MOST_BOXES = DirtyTiles::COLUMNS * DirtyTiles::ROWS / 2 + DirtyTiles::COLUMNS;
@@ -66,13 +68,15 @@ std::array<Box, MOST_BOXES> boxes;
 
 void presentTiles(const DirtyTiles& tiles) {
     // Of a block of tiles, only the part where something was drawn.
-    auto tileBox = [&](const Run& run, int firstRow, int lastRow) {
-        return tiles.marked(run.first, run.last, firstRow, lastRow);
+    auto tileBox = [&](const Run& run, int lastRow) {
+        return tiles.marked(run.first, run.last, run.since, lastRow);
     };
     int count = 0;
-    // The runs of the row above that are still open, and where each began.
-    std::array<Run, DirtyTiles::COLUMNS> open{}, next{};
-    std::array<int, DirtyTiles::COLUMNS> openSince{}, nextSince{};
+    // The runs of the row above that are still open, and the runs of this row; they swap
+    // places after each row.
+    std::array<Run, DirtyTiles::COLUMNS> runsA, runsB;
+    Run* open = runsA.data();
+    Run* next = runsB.data();
     int openCount = 0;
     for (int r = 0; r <= DirtyTiles::ROWS; r++) {
         std::uint64_t bits = r < DirtyTiles::ROWS ? tiles.row(r) : 0;
@@ -84,23 +88,21 @@ void presentTiles(const DirtyTiles& tiles) {
             bits &= last == 63 ? 0 : ~0ull << (last + 1);
             // Runs above that end before this one are finished.
             while (o < openCount && open[o].last < first)
-                boxes[count++] = tileBox(open[o], openSince[o], r - 1), o++;
+                boxes[count++] = tileBox(open[o], r - 1), o++;
             int since = r;
             if (o < openCount && open[o].first == first && open[o].last == last) {
-                since = openSince[o];
+                since = open[o].since;
                 o++;
             } else if (o < openCount && open[o].first <= last) {
                 // An overlapping run of another width: the one above ends here.
-                boxes[count++] = tileBox(open[o], openSince[o], r - 1);
+                boxes[count++] = tileBox(open[o], r - 1);
                 o++;
             }
-            next[nextCount] = {first, last};
-            nextSince[nextCount++] = since;
+            next[nextCount++] = {first, last, since};
         }
         while (o < openCount)
-            boxes[count++] = tileBox(open[o], openSince[o], r - 1), o++;
-        open = next;
-        openSince = nextSince;
+            boxes[count++] = tileBox(open[o], r - 1), o++;
+        std::swap(open, next);
         openCount = nextCount;
     }
     if (count > 0) presentBoxes(boxes.data(), count);
