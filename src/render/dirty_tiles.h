@@ -11,7 +11,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "render/box.h"
 
@@ -25,7 +24,7 @@ class DirtyTiles {
         rows_.fill(0);
         whole_.fill(0);
         for (std::uint64_t rows = smallRows_; rows; rows &= rows - 1)
-            std::memset(&parts_[std::countr_zero(rows)], 0, sizeof parts_[0]);
+            parts_[std::countr_zero(rows)].fill(Part{});
         smallRows_ = 0;
     }
 
@@ -74,8 +73,8 @@ class DirtyTiles {
             (last == 63 ? ~0ull : (2ull << last) - 1) & ~((1ull << first) - 1);
         return {first * TILE_W + std::countr_zero(leftmost),
                 top * TILE_H + std::countr_zero(lines(top, block)),
-                last * TILE_W + std::bit_width(rightmost),
-                bottom * TILE_H + std::bit_width(lines(bottom, block))};
+                last * TILE_W + static_cast<int>(std::bit_width(rightmost)),
+                bottom * TILE_H + static_cast<int>(std::bit_width(lines(bottom, block)))};
     }
 
   private:
