@@ -16,7 +16,8 @@ VERSION    := $(shell awk '/^project/ { print $$3 }' CMakeLists.txt)
 TARBALL    := $(DIST_DIR)/zarnok-$(VERSION).tar.gz
 
 .PHONY: all deps test-deps build play test unit-test sanitize-test fuzz-test bench sheet clean \
-	figures journey-win screenshots dist deb goldens golden-replays fuzz-datafile
+	figures journey-win screenshots dist deb goldens golden-replays fuzz-datafile \
+	datobject-run
 
 all: build
 
@@ -95,14 +96,17 @@ $(DEB_STAMP): $(TARBALL) | test-deps
 	@touch $@
 
 # The file fuzzers (libFuzzer, clang, ASan+UBSan), each a short run: the top-ten file and the
-# recording reader from their committed seed corpora. New inputs go to $(FUZZ_BUILD)/, never into the repository. The targets
-# work in temporary directories of their own, so paths are absolute. FUZZ_SECONDS sets the length
-# of each run; the datafile builder runs under ASan there, so its leaks at exit are not reported.
+# recording reader from their committed seed corpora, the datafile objects from the real
+# datafile's objects (written out by zarnok_datmutate). New inputs go to $(FUZZ_BUILD)/, never
+# into the repository. The targets work in temporary directories of their own, so paths are
+# absolute. FUZZ_SECONDS sets the length of each run; the datafile builder runs under ASan
+# there, so its leaks at exit are not reported. An input that runs for more than 10 seconds
+# counts as a hang.
 FUZZ_SECONDS ?= 15
 fuzz-test: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null
 	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) \
-		--target topten_fuzz recording_fuzz
+		--target topten_fuzz recording_fuzz datobject_fuzz zarnok_datmutate
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-recording
 	@$(FUZZ_BUILD)/tests/fuzz/topten_fuzz -max_len=1024 -max_total_time=$(FUZZ_SECONDS) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/ \
@@ -111,19 +115,22 @@ fuzz-test: test-deps
 		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-artifact_prefix=$(abspath $(FUZZ_BUILD))/recording- \
 		$(abspath $(FUZZ_BUILD)/corpus-recording) $(abspath tests/fuzz/recording_corpus)
+	@$(MAKE) --no-print-directory datobject-run
 
-# The datafile-object fuzzer, on demand: it still finds music modules that pass the start-up
-# check and then crash DUMB's loader or player (a division by zero inside libdumb), so it stays
-# out of make test until the module check refuses them.
+# The datafile-object fuzzer alone, for long runs: FUZZ_SECONDS=3600 make fuzz-datafile.
 fuzz-datafile: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null
 	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) \
 		--target datobject_fuzz zarnok_datmutate
+	@$(MAKE) --no-print-directory datobject-run
+
+# The whole music module is a seed, so inputs may be as long as it.
+datobject-run:
 	@mkdir -p $(FUZZ_BUILD)/datobject-corpus $(FUZZ_BUILD)/datobject-seeds
 	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/datafile/zarnok_datmutate \
 		$(FUZZ_BUILD)/ZRNKDAT2.DAT corpus $(abspath $(FUZZ_BUILD)/datobject-seeds)
-	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/fuzz/datobject_fuzz -max_len=200000 \
-		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/fuzz/datobject_fuzz -max_len=500000 \
+		-timeout=10 -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-artifact_prefix=$(abspath $(FUZZ_BUILD))/datobject- \
 		$(abspath $(FUZZ_BUILD)/datobject-corpus) $(abspath $(FUZZ_BUILD)/datobject-seeds)
 

@@ -1,5 +1,8 @@
 #include "frame/modulecheck.h"
 
+#include <algorithm>
+#include <array>
+
 #include "frame/byte_reader.h"
 
 namespace {
@@ -12,6 +15,37 @@ constexpr unsigned IT_MAX_ROWS = 256;
 constexpr unsigned IT_LAST_NOTE = 119;
 constexpr unsigned IT_NOTE_FADE = 246; // 120..253 fade; 254 cut; 255 off
 constexpr unsigned IT_ORDER_SKIP = 254;
+constexpr unsigned IT_MIN_TEMPO = 31;
+constexpr unsigned IT_MAX_VOLUME = 128;
+// DUMB steps through a sample in 16.16 fixed point: played more than 32768 times faster than
+// the output (44100 Hz) the step wraps and the mixer never gets to the end. The highest note
+// (59 semitones above C-5), slid up the five octaves the player allows and bent up by a pitch
+// envelope's 32 semitones, must stay below that: 32768 * 44100 / (30.2 * 32 * 6.35) is about
+// 235000 samples a second at C-5. Real samples stay far below (44100 or 96000).
+constexpr uint32_t IT_MAX_C5_SPEED = 200000;
+
+// Something DUMB reads from the file: it reads them in the order of their offsets, from the
+// front and never back, so they must lie after the header's tables and must not overlap.
+struct Extent {
+    uint32_t at;
+    uint32_t length;
+};
+// Instruments, sample headers, sample data, patterns and the message.
+constexpr std::size_t MAX_EXTENTS = 4 * IT_MAX_ITEMS + 1;
+using Extents = std::array<Extent, MAX_EXTENTS>;
+
+bool inOrderAndApart(Extents& extents, std::size_t count, std::size_t tablesEnd) {
+    std::sort(extents.begin(), extents.begin() + count,
+              [](const Extent& a, const Extent& b) { return a.at < b.at; });
+    uint64_t free = tablesEnd;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (extents[i].at < free) return false;
+        // An empty one still has a place of its own: DUMB may read a neighbour at the same
+        // offset first and then cannot go back.
+        free = uint64_t{extents[i].at} + std::max<uint32_t>(extents[i].length, 1);
+    }
+    return true;
+}
 
 bool magicAt(const unsigned char* body, std::size_t size, uint32_t offset, const char* magic) {
     return offset <= size && size - offset >= 4 && body[offset] == magic[0] &&
@@ -19,12 +53,17 @@ bool magicAt(const unsigned char* body, std::size_t size, uint32_t offset, const
            body[offset + 3] == magic[3];
 }
 
-bool itSampleSane(const unsigned char* body, std::size_t size, uint32_t at) {
+bool itSampleSane(const unsigned char* body, std::size_t size, uint32_t at, Extents& extents,
+                  std::size_t& count) {
     if (!magicAt(body, size, at, "IMPS") || size - at < IT_SAMPLE) return false;
+    extents[count++] = {at, IT_SAMPLE};
     const unsigned char* s = body + at;
     const unsigned flags = s[0x12];
     if (!(flags & 1)) return true; // no sample data
     if (flags & 8) return false;   // compressed samples are not ours
+    // A speed of 0 makes DUMB's mixer divide by zero; see IT_MAX_C5_SPEED for the top.
+    const uint32_t c5Speed = le32(s + 0x3C);
+    if (c5Speed == 0 || c5Speed > IT_MAX_C5_SPEED) return false;
     const uint32_t length = le32(s + 0x30);
     const uint32_t loopBegin = le32(s + 0x34), loopEnd = le32(s + 0x38);
     const uint32_t sustainBegin = le32(s + 0x40), sustainEnd = le32(s + 0x44);
@@ -32,16 +71,20 @@ bool itSampleSane(const unsigned char* body, std::size_t size, uint32_t at) {
     if ((flags & 0x10) && !(loopBegin < loopEnd && loopEnd <= length)) return false;
     if ((flags & 0x20) && !(sustainBegin < sustainEnd && sustainEnd <= length)) return false;
     const uint64_t bytes = uint64_t{length} * ((flags & 2) ? 2 : 1) * ((flags & 4) ? 2 : 1);
-    return pointer <= size && bytes <= size - pointer;
+    if (pointer > size || bytes > size - pointer) return false;
+    extents[count++] = {pointer, static_cast<uint32_t>(bytes)};
+    return true;
 }
 
 // Walks the packed rows: every read stays inside the pattern, notes and instrument numbers are
 // ones the player knows, and there are no more rows than the header says.
-bool itPatternSane(const unsigned char* body, std::size_t size, uint32_t at, unsigned items) {
+bool itPatternSane(const unsigned char* body, std::size_t size, uint32_t at, unsigned items,
+                   Extents& extents, std::size_t& count) {
     if (at == 0) return true; // an empty pattern
     if (at > size || size - at < 8) return false;
     const unsigned length = le16(body + at), rows = le16(body + at + 2);
     if (rows == 0 || rows > IT_MAX_ROWS || size - at - 8 < length) return false;
+    extents[count++] = {at, 8 + length};
     ByteReader r{body + at + 8, length};
     unsigned lastMask[64] = {};
     unsigned row = 0;
@@ -84,9 +127,18 @@ bool moduleSane(const unsigned char* body, std::size_t size) {
     // DUMB gives up on a module that asks for or carries an embedded MIDI configuration, and
     // Allegro's loader then frees the failed object twice: refuse it here.
     if ((flags & 0x80) || (special & 8)) return false;
+    // DUMB divides by the tempo; speed and volumes as the format allows them.
+    const unsigned globalVolume = body[0x30], mixVolume = body[0x31], speed = body[0x32],
+                   tempo = body[0x33];
+    if (globalVolume > IT_MAX_VOLUME || mixVolume > IT_MAX_VOLUME || speed == 0 ||
+        tempo < IT_MIN_TEMPO)
+        return false;
+    Extents extents;
+    std::size_t count = 0;
     if (special & 1) {
         const uint32_t messageLength = le16(body + 0x36), messageAt = le32(body + 0x38);
         if (messageAt > size || size - messageAt < messageLength) return false;
+        extents[count++] = {messageAt, messageLength};
     }
     for (unsigned i = 0; i < orders; ++i) {
         unsigned order = body[IT_HEADER + i];
@@ -96,13 +148,14 @@ bool moduleSane(const unsigned char* body, std::size_t size) {
     for (unsigned i = 0; i < instruments; ++i) {
         uint32_t at = le32(offsets + 4 * i);
         if (!magicAt(body, size, at, "IMPI") || size - at < IT_INSTRUMENT) return false;
+        extents[count++] = {at, IT_INSTRUMENT};
     }
     offsets += 4 * instruments;
     for (unsigned i = 0; i < samples; ++i)
-        if (!itSampleSane(body, size, le32(offsets + 4 * i))) return false;
+        if (!itSampleSane(body, size, le32(offsets + 4 * i), extents, count)) return false;
     offsets += 4 * samples;
     const unsigned items = (flags & 4) ? instruments : samples;
     for (unsigned i = 0; i < patterns; ++i)
-        if (!itPatternSane(body, size, le32(offsets + 4 * i), items)) return false;
-    return true;
+        if (!itPatternSane(body, size, le32(offsets + 4 * i), items, extents, count)) return false;
+    return inOrderAndApart(extents, count, tables);
 }

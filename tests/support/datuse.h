@@ -4,6 +4,8 @@
 #include <aldumb.h>
 #include <allegro.h>
 
+#include "music/music.h"
+
 namespace datuse {
 
 constexpr long DAT_IT_TYPE = DAT_ID('I', 'T', ' ', ' ');
@@ -29,9 +31,10 @@ inline void useObject(BITMAP* canvas, DATAFILE& o) {
         DUH_SIGRENDERER* sr = duh_start_sigrenderer(static_cast<DUH*>(o.dat), 0, 2, 0);
         if (sr) {
             static short buffer[2 * 4096];
-            // Twenty seconds of the song at a low rate: far into it, cheaply.
-            for (int k = 0; k < 20 * 8000 / 4096 + 1; ++k)
-                duh_render(sr, 16, 0, 1.0f, 65536.0f / 8000, 4096, buffer);
+            // Eight seconds of the song at the game's own rate: the mixer's step per output
+            // sample, and so what it can take, depends on the rate.
+            for (int k = 0; k < 8 * MUSIC_FREQUENCY / 4096 + 1; ++k)
+                duh_render(sr, 16, 0, 1.0f, 65536.0f / MUSIC_FREQUENCY, 4096, buffer);
             duh_end_sigrenderer(sr);
         }
     }
