@@ -100,8 +100,8 @@ $(DEB_STAMP): $(TARBALL) | test-deps
 # datafile's objects (written out by zarnok_datmutate). New inputs go to $(FUZZ_BUILD)/, never
 # into the repository. The targets work in temporary directories of their own, so paths are
 # absolute. FUZZ_SECONDS sets the length of each run; the datafile builder runs under ASan
-# there, so its leaks at exit are not reported. An input that runs for more than 10 seconds
-# counts as a hang.
+# there, so its leaks at exit are not reported. The recording and datafile-object runs count an
+# input that runs for more than 10 seconds as a hang.
 FUZZ_SECONDS ?= 15
 fuzz-test: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null

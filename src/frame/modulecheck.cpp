@@ -19,9 +19,9 @@ constexpr unsigned IT_MIN_TEMPO = 31;
 constexpr unsigned IT_MAX_VOLUME = 128;
 // DUMB steps through a sample in 16.16 fixed point: played more than 32768 times faster than
 // the output (44100 Hz) the step wraps and the mixer never gets to the end. The highest note
-// (59 semitones above C-5), slid up the five octaves the player allows and bent up by a pitch
-// envelope's 32 semitones, must stay below that: 32768 * 44100 / (30.2 * 32 * 6.35) is about
-// 235000 samples a second at C-5. Real samples stay far below (44100 or 96000).
+// (59 semitones above C-5), slid up as far as the player goes (about five octaves) and bent up
+// by a pitch envelope, hangs the mixer from a rate at C-5 somewhere between 600000 and 1000000;
+// 200000 leaves room, and the game's own samples go up to 104888.
 constexpr uint32_t IT_MAX_C5_SPEED = 200000;
 
 // Something DUMB reads from the file: it reads them in the order of their offsets, from the
