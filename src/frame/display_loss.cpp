@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "frame/debuglog.h"
-#include "scores/topten_file.h"
+#include "frame/safe_file.h"
 
 namespace {
 

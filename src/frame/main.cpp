@@ -1,7 +1,7 @@
 #include <allegro.h>
 
 #include "frame/debuglog.h"
-#include "frame/language.h"
+#include "screens/language.h"
 #include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/options.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "frame/objects.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/scoring.h"
 #include "game/sound.h"
 #include "game/world.h"

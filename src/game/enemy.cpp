@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frame/objects.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/anim_step.h"
 #include "game/random.h"
 #include "game/saucer.h"

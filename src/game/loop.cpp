@@ -2,32 +2,24 @@
 
 #include <allegro.h>
 
+#include "frame/display_state.h"
 #include "frame/mouse.h"
 #include "frame/pacing.h"
-#include "frame/quit_signal.h"
+#include "frame/resources.h"
 #include "frame/settings.h"
-#include "frame/startup.h"
 #include "game/anim_step.h"
 #include "game/cannons.h"
-#include "game/newgame.h"
 #include "game/recording.h"
 #include "game/replay.h"
 #include "game/shots.h"
 #include "game/waves.h"
 #include "game/world.h"
 #include "music/music.h"
-#include "render/pointer.h"
-#include "render/render.h"
-#include "screens/switching.h"
 
 namespace {
 
 constexpr int COOLING_PERIOD = 5;
 constexpr int SHOWN_SCORE_STEP = 10;
-
-int installRealTimer() {
-    return install_int_ex(onLogicTimer, BPS_TO_TIMER(LOGIC_TICKS_PER_SECOND));
-}
 
 void stepShownScore() {
     if (shownScore < score) {
@@ -40,20 +32,6 @@ void stepShownScore() {
 }
 
 } // namespace
-
-int (*installLogicTimer)() = installRealTimer;
-void (*drawGameFrame)() = renderFrame;
-bool logicTimerFailed = false;
-
-void repaintGameScreen() {
-    if (soundInstalled && musicOn && musicPlayer) resumeGameMusic();
-    fullRedrawRequested = true;
-    renderFrame();
-}
-
-void leaveGameScreen() {
-    if (soundInstalled && musicOn && musicPlayer) pauseGameMusic();
-}
 
 void onLogicTimer() {
     if (switchedOut) return;
@@ -101,68 +79,8 @@ void logicTick() {
     stepShownScore();
     if (gameOver || gameWon) --endCountdown;
     if (wavePause > 0) --wavePause;
-    afterTick(in);
-}
-
-namespace {
-
-// The clock stays installed for the whole program run; later games reuse it. False when it
-// could not be installed.
-bool ensureLogicTimer() {
-    if (!timerInstalled) {
-        logicTimerFailed = installLogicTimer() < 0;
-        timerInstalled = true;
-    }
-    return !logicTimerFailed;
-}
-
-} // namespace
-
-void runGame() {
-    startRecording();
-    newGame();
-    initStars();
-
-    if (!ensureLogicTimer()) {
-        // No clock, no ticks: the end countdown could never run out. The game is over before it
-        // starts, and the loop below does not run.
-        gameOver = true;
-        endCountdown = 0;
-    }
-
-    while (endCountdown > 0 && !quitRequested()) {
-        serviceDisplaySwitch();
-        while (logicTicks > 0 && !switchedOut)
-            logicTick();
-        drawGameFrame();
-        waitForWork();
-    }
-
-    show_mouse(nullptr);
-    takePointerOff();
-    finishRecording();
-}
-
-ReplayMismatch runReplay(const Recording& rec) {
-    replayStart(rec);
-    if (!ensureLogicTimer()) {
-        replayStop();
-        return {};
-    }
-    logicTicks = 0;
-    // Every recorded tick runs, also those the game ran after its countdown had run out.
-    while (!replayFinished() && replayMismatch().tick < 0) {
-        serviceDisplaySwitch();
-        if (keyboard_needs_poll()) poll_keyboard();
-        if (key[KEY_ESC]) break;
-        while (logicTicks > 0 && !switchedOut && !replayFinished() && replayMismatch().tick < 0)
-            logicTick();
-        drawGameFrame();
-        waitForWork();
-    }
-    show_mouse(nullptr);
-    takePointerOff();
-    const ReplayMismatch m = replayMismatch();
-    replayStop();
-    return m;
+    if (replayActive())
+        replayCheckTick();
+    else
+        afterTick(in);
 }

@@ -2,29 +2,9 @@
 
 constexpr int LOGIC_TICKS_PER_SECOND = 25;
 
-// Plays one game: new world, the 25 Hz logic clock, a frame on every pass, and a return 75 ticks
-// after the game was lost, abandoned or won.
-void runGame();
-// Plays a recording in the game screen at the game's pace until it ends, a checkpoint does not
-// match (returned) or the player presses Escape.
-struct Recording;
-struct ReplayMismatch;
-ReplayMismatch runReplay(const Recording& rec);
 // The logic clock's callback: one more tick owed unless the display is switched away.
 void onLogicTimer();
 // One logic tick, exactly as the game loop runs it. It takes one owed tick off logicTicks, so
-// call it only while logicTicks > 0 (the headless seam in game/simulation.h does that).
+// call it only while logicTicks > 0 (the headless seam in game/simulation.h does that). The
+// loop that owes the ticks and draws the frames is the game screen's (screens/game_screen.h).
 void logicTick();
-
-// The game screen's hand-over to the display switch: a whole frame drawn afresh (the music
-// resumed first), and the music paused while away.
-void repaintGameScreen();
-void leaveGameScreen();
-
-// Installs onLogicTimer at 25 ticks per second; negative when the library refuses. A headless
-// run replaces it, because install_int_ex crashes without a system driver.
-extern int (*installLogicTimer)();
-// Draws one frame of the game loop; renderFrame unless a headless run replaces it.
-extern void (*drawGameFrame)();
-// The clock could not be installed in this program run; every game then ends at once.
-extern bool logicTimerFailed;

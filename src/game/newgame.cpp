@@ -2,13 +2,12 @@
 
 #include <allegro.h>
 
+#include "frame/display_state.h"
 #include "frame/mouse.h"
 #include "frame/objects.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/recording.h"
 #include "game/world.h"
-#include "render/render.h"
-#include "screens/switching.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "frame/texts.h"
-#include "game/replay.h"
-#include "screens/menu.h"
+#include "frame/settings.h"
 #include "version.h"
 
 Recording liveRecording;
@@ -248,10 +247,6 @@ void finishRecording() {
 }
 
 void afterTick(const TickInput& input) {
-    if (replayActive()) {
-        replayCheckTick();
-        return;
-    }
     if (!recording) return;
     Recording& r = liveRecording;
     if (r.tickCount >= RECORDING_MAX_TICKS) return;

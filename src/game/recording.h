@@ -85,6 +85,7 @@ bool recordingActive();
 // Adds the finished game's results to the live recording.
 void finishRecording();
 
-// Called by the logic tick once it has run: a recording keeps the input and, on a checkpoint
-// tick, the world's hash; a replay compares the world with its hash instead.
+// Called by the logic tick once it has run, unless a replay is running (the tick then lets the
+// replay compare the world instead): a recording keeps the input and, on a checkpoint tick, the
+// world's hash.
 void afterTick(const TickInput& input);

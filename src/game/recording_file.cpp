@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "scores/topten_file.h"
+#include "frame/safe_file.h"
 #include "version.h"
 
 namespace {

@@ -3,10 +3,9 @@
 #include <allegro.h>
 
 #include "frame/mouse.h"
+#include "frame/settings.h"
 #include "frame/texts.h"
-#include "game/loop.h"
 #include "game/newgame.h"
-#include "screens/menu.h"
 
 namespace {
 
@@ -29,15 +28,6 @@ void replayStart(const Recording& rec) {
     source = &rec;
     ticksRun = 0;
     mismatch = ReplayMismatch{};
-}
-
-int replayRunTo(int tick) {
-    while (source && ticksRun < tick && !replayFinished() && mismatch.tick < 0) {
-        // One owed tick; the recorded count decides the barrels' cooling.
-        logicTicks = 1;
-        logicTick();
-    }
-    return ticksRun;
 }
 
 int replayTicksRun() {

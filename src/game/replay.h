@@ -1,6 +1,9 @@
 #pragma once
 // Replaying a recorded game through the real logic tick, headless or in the game screen.
 //
+// The headless runner, replayRunTo, is in game/simulation.h with the other headless runs: it
+// drives the logic tick, which reads its input from here.
+//
 //   static Recording rec;                        // large: keep it out of the stack
 //   if (const char* why = readRecordingFile("LASTGAME.ZRP", rec)) puts(why);   // refused
 //   replayStart(rec);                            // its settings, generator state and new game
@@ -22,9 +25,6 @@ struct ReplayMismatch {
 // state and sets up a new game, as the game did when it was recorded. `rec` must stay alive
 // until replayStop.
 void replayStart(const Recording& rec);
-// Runs recorded ticks until `tick` of them have run, the recording ends or a checkpoint does not
-// match. Returns the number of ticks run since replayStart.
-int replayRunTo(int tick);
 int replayTicksRun();
 // Every recorded tick has run.
 bool replayFinished();

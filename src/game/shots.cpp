@@ -10,7 +10,7 @@
 
 #include "frame/objects.h"
 #include "frame/settings.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/anim_step.h"
 #include "game/collisions.h"
 #include "game/random.h"

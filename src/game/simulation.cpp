@@ -9,6 +9,7 @@
 #include "game/newgame.h"
 #include "game/random.h"
 #include "game/recording.h"
+#include "game/replay.h"
 #include "game/world.h"
 
 namespace {
@@ -83,6 +84,16 @@ void simTick(const SimInput& input, int owed) {
     logicTicks = owed;
     while (logicTicks > 0)
         logicTick();
+}
+
+int replayRunTo(int tick) {
+    while (replayActive() && replayTicksRun() < tick && !replayFinished() &&
+           replayMismatch().tick < 0) {
+        // One owed tick; the recorded count decides the barrels' cooling.
+        logicTicks = 1;
+        logicTick();
+    }
+    return replayTicksRun();
 }
 
 bool simGameEnded() {

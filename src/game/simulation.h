@@ -49,6 +49,11 @@ template <class Script> int simRun(int ticks, Script&& script) {
     return t;
 }
 
+// Runs the replay begun by replayStart (game/replay.h) headless: recorded ticks until `tick` of
+// them have run, the recording ends or a checkpoint does not match. Returns the number of ticks
+// run since replayStart.
+int replayRunTo(int tick);
+
 // Checks the three pools against their free stacks: every slot is either on its stack exactly
 // once or in use, never both, and a used pool animation knows its own slot. Returns nullptr when
 // everything holds, otherwise a description of the first fault (in a static buffer).

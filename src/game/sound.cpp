@@ -1,7 +1,7 @@
 #include "game/sound.h"
 
 #include "frame/settings.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/recording.h"
 
 SampleStarter startSample = play_sample;

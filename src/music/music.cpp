@@ -6,7 +6,7 @@
 #include "frame/debuglog.h"
 #include "frame/objects.h"
 #include "frame/settings.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/world.h"
 
 DUH* musicDuh = nullptr;

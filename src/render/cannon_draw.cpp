@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frame/objects.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
 

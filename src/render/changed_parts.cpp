@@ -4,13 +4,14 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/world.h"
 #include "render/cannon_draw.h"
 #include "render/dirty_tiles.h"
 #include "render/fast_draw.h"
 #include "render/hud.h"
-#include "render/render.h"
+#include "render/sprites.h"
+#include "render/stars.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The parts of the static layer that change during a game: building storeys and broken
 // tunnel segments. Intact tunnel segments are part of the backdrop picture.
 #include "frame/objects.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
 #include "render/flipped.h"
-#include "render/render.h"
+#include "render/city.h"
 
 namespace {
 constexpr int STOREY_BASE_Y = 411; // top edge of the lowest storey

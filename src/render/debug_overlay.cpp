@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "frame/mouse.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/world.h"
 #include "music/music.h"
 

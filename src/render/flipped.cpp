@@ -3,7 +3,7 @@
 #include <array>
 
 #include "frame/objects.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "frame/texts.h"
 #include "game/cannons.h"
 #include "game/world.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "render/fast_draw.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include "frame/mouse.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 
 namespace {
 BITMAP* under = nullptr; // what the pointer covers, at (0, 0)

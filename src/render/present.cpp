@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "frame/picture_fit.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "render/dirty_tiles.h"
 #include "render/scaled_copy.h"
 

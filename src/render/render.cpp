@@ -5,7 +5,7 @@
 
 #include "frame/objects.h"
 #include "frame/settings.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/collisions.h"
 #include "game/world.h"
 #include "render/cannon_draw.h"
@@ -19,7 +19,6 @@
 #include "render/pointer.h"
 #include "render/present.h"
 
-bool fullRedrawRequested = false;
 bool erasePass = false;
 
 namespace {

@@ -1,12 +1,13 @@
 #pragma once
 #include <allegro.h>
 
+#include "frame/display_state.h" // fullRedrawRequested, read by every frame
 #include "render/box.h"
+// The pieces a frame is made of, each in its own file.
+#include "render/city.h"
+#include "render/sprites.h"
+#include "render/stars.h"
 
-struct Star;
-
-// Set by the new-game set-up and the display switch: the next frame rebuilds restoreArea whole.
-extern bool fullRedrawRequested;
 // True while a frame restores last frame's dirty rectangles; false in a frame that copied the
 // whole static layer into backbuffer instead.
 extern bool erasePass;
@@ -17,19 +18,3 @@ void prepareRenderCaches();
 
 // Composes one frame of the running game in backbuffer and copies it to the screen.
 void renderFrame();
-
-// Where drawSprite puts frame `frame` centred at (x, y), and where eraseSprite restores it for
-// the float centres of shots and saucers (the halves are integer divisions either way).
-Box drawnSpriteBox(int frame, int x, int y);
-Box erasedSpriteBox(int frame, float x, float y);
-
-// The city as it stands, drawn into the static layer.
-void drawBuilding(BITMAP* target, int building);
-void drawTunnelDamage(BITMAP* target);
-
-// The drifting star dots, all of them; restored pixel by pixel.
-void drawStars(BITMAP* target);
-void eraseStars(BITMAP* target, BITMAP* source);
-// One star alone, as those two do it, leaving its drawing fields as they are.
-void plotStar(BITMAP* target, const Star& s);
-void eraseStar(BITMAP* target, BITMAP* source, const Star& s);

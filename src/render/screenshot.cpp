@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/world.h"
 
 void writeScreenshot() {

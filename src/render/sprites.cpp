@@ -6,10 +6,10 @@
 
 #include "frame/objects.h"
 #include "frame/settings.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
-#include "render/render.h"
+#include "render/sprites.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // rectangle, or any other kind of bitmap, takes Allegro's clipped pixel calls.
 #include "game/world.h"
 #include "render/fast_draw.h"
-#include "render/render.h"
+#include "render/stars.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 #include "scores/name_entry.h"
 
-#include <allegro.h>
-
-#include "scores/topten_screen.h"
-
+char nameEntryBuffer[TOPTEN_NAME_LENGTH + 1];
 int nameEntryCursor = 0;
 
 int findEntryPosition(int result) {
@@ -38,13 +35,4 @@ void applyNameEntryKey(int ch) {
         if (nameEntryCursor > 0) --nameEntryCursor;
         nameEntryBuffer[nameEntryCursor] = '.';
     }
-}
-
-bool pollNameEntryKey() {
-    if (!keypressed()) return false;
-    int ch = readkey() & 0xFF;
-    applyNameEntryKey(ch);
-    clear_keybuf();
-    drawNameEntryField();
-    return ch == KEY_CHAR_ENTER;
 }

@@ -5,6 +5,8 @@
 constexpr int KEY_CHAR_BACKSPACE = 8;
 constexpr int KEY_CHAR_ENTER = 13;
 
+// The name as typed so far, dots where nothing is typed yet.
+extern char nameEntryBuffer[TOPTEN_NAME_LENGTH + 1];
 // Where the typed name's next character goes, 0..19.
 extern int nameEntryCursor;
 
@@ -21,7 +23,3 @@ void startNameEntry();
 
 // One character typed at the name prompt (the low byte of readkey).
 void applyNameEntryKey(int ch);
-
-// Handles the waiting key, if any: applies it, drops keys typed ahead, repaints the name band.
-// Returns true when the key was Enter.
-bool pollNameEntryKey();

@@ -7,7 +7,7 @@
 #include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/quit_signal.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "game/world.h"
 #include "scores/name_entry.h"
 #include "scores/topten_display.h"
@@ -16,7 +16,6 @@
 #include "screens/switching.h"
 #include "render/present.h"
 
-char nameEntryBuffer[TOPTEN_NAME_LENGTH + 1];
 int entryPosition = 0;
 
 namespace {
@@ -138,6 +137,15 @@ void drawTopTenScreen() {
 void repaintNameEntry() {
     drawNameEntryScreen();
     drawNameEntryField();
+}
+
+bool pollNameEntryKey() {
+    if (!keypressed()) return false;
+    int ch = readkey() & 0xFF;
+    applyNameEntryKey(ch);
+    clear_keybuf();
+    drawNameEntryField();
+    return ch == KEY_CHAR_ENTER;
 }
 
 void enterTopTen() {

@@ -1,7 +1,7 @@
 #pragma once
+#include "scores/name_entry.h" // the name the entry screen shows as it is typed
 #include "scores/topten.h"
 
-extern char nameEntryBuffer[TOPTEN_NAME_LENGTH + 1];
 extern int entryPosition;
 
 void showTopTen();
@@ -11,3 +11,6 @@ void drawNameEntryScreen();
 void drawNameEntryField();
 // The name entry drawn whole: the screen, then the field.
 void repaintNameEntry();
+// Handles the waiting key, if any: applies it, drops keys typed ahead, repaints the name band.
+// Returns true when the key was Enter.
+bool pollNameEntryKey();

@@ -2,13 +2,13 @@
 
 #include <allegro.h>
 
-#include "frame/language.h"
+#include "screens/language.h"
 #include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/quit_signal.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "frame/texts.h"
-#include "game/loop.h"
+#include "screens/game_screen.h"
 #include "game/world.h"
 #include "music/music.h"
 #include "scores/topten.h"

@@ -4,7 +4,7 @@
 
 #include "frame/mouse.h"
 #include "frame/objects.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "frame/texts.h"
 #include "screens/switching.h"
 #include "render/present.h"

@@ -1,10 +1,11 @@
 #include "screens/switching.h"
 
+#include <atomic>
+
 #include "frame/pacing.h"
 #include "frame/quit_signal.h"
 
 int currentScreen = SCREEN_LANGUAGE;
-std::atomic<bool> switchedOut{false};
 
 namespace {
 std::atomic<bool> pausePending{false};

@@ -1,5 +1,5 @@
 #pragma once
-#include <atomic>
+#include "frame/display_state.h" // switchedOut, which the callbacks below raise
 
 enum ScreenId : int {
     SCREEN_LANGUAGE = 0,
@@ -17,8 +17,6 @@ extern int currentScreen;
 // hands over how it is repainted after the display comes back and, when it has something to
 // pause, what to do when the display goes away (null for nothing).
 void enterScreen(int id, void (*repaint)(), void (*away)() = nullptr);
-// Shared with the timer callback and the display-switch callbacks.
-extern std::atomic<bool> switchedOut;
 
 // The display-switch callbacks. Allegro runs them on its own thread while the main loop
 // keeps going (X11 refuses SWITCH_PAUSE), so they only raise flags; the main thread does

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "frame/debuglog.h"
-#include "frame/startup.h"
-#include "game/loop.h"
+#include "frame/resources.h"
+#include "screens/game_screen.h"
 #include "game/recording_file.h"
 #include "game/replay.h"
 #include "music/music.h"

@@ -18,6 +18,7 @@
 #include "frame/texts.h"
 #include "game/recording_file.h"
 #include "game/replay.h"
+#include "game/simulation.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "frame/texts.h"
 #include "game/recording_file.h"
 #include "game/replay.h"
+#include "game/simulation.h"
 #include "game/waves.h"
 #include "game/world.h"
 #include "golden_support.h"

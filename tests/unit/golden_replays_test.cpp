@@ -9,6 +9,7 @@
 #include "frame/texts.h"
 #include "game/recording_file.h"
 #include "game/replay.h"
+#include "game/simulation.h"
 #include "golden_replays.h"
 #include "screens/menu.h"
 

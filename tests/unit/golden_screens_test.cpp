@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/language.h"
+#include "screens/language.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "game/world.h"

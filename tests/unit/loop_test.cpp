@@ -6,6 +6,7 @@
 #include <random>
 
 #include "game/loop.h"
+#include "screens/game_screen.h"
 #include "game/simulation.h"
 #include "game/world.h"
 #include "screens/switching.h"

@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "frame/language.h"
+#include "screens/language.h"
 #include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/startup.h"

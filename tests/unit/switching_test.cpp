@@ -10,11 +10,12 @@
 #include <functional>
 #include <vector>
 
-#include "frame/language.h"
+#include "screens/language.h"
 #include "frame/quit_signal.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
 #include "game/loop.h"
+#include "screens/game_screen.h"
 #include "game/simulation.h"
 #include "game/world.h"
 #include "render/render.h"

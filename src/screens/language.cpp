@@ -1,11 +1,11 @@
-#include "frame/language.h"
+#include "screens/language.h"
 
 #include <allegro.h>
 
 #include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/quit_signal.h"
-#include "frame/startup.h"
+#include "frame/resources.h"
 #include "frame/texts.h"
 #include "screens/switching.h"
 #include "render/present.h"

@@ -1,0 +1,4 @@
+#include "frame/display_state.h"
+
+bool fullRedrawRequested = false;
+std::atomic<bool> switchedOut{false};

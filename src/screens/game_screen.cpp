@@ -1,0 +1,102 @@
+#include "screens/game_screen.h"
+
+#include <allegro.h>
+
+#include "frame/pacing.h"
+#include "frame/quit_signal.h"
+#include "frame/resources.h"
+#include "frame/settings.h"
+#include "game/loop.h"
+#include "game/newgame.h"
+#include "game/recording.h"
+#include "game/replay.h"
+#include "game/world.h"
+#include "music/music.h"
+#include "render/pointer.h"
+#include "render/render.h"
+#include "screens/switching.h"
+
+namespace {
+
+int installRealTimer() {
+    return install_int_ex(onLogicTimer, BPS_TO_TIMER(LOGIC_TICKS_PER_SECOND));
+}
+
+} // namespace
+
+int (*installLogicTimer)() = installRealTimer;
+void (*drawGameFrame)() = renderFrame;
+bool logicTimerFailed = false;
+
+void repaintGameScreen() {
+    if (soundInstalled && musicOn && musicPlayer) resumeGameMusic();
+    fullRedrawRequested = true;
+    renderFrame();
+}
+
+void leaveGameScreen() {
+    if (soundInstalled && musicOn && musicPlayer) pauseGameMusic();
+}
+
+namespace {
+
+// The clock stays installed for the whole program run; later games reuse it. False when it
+// could not be installed.
+bool ensureLogicTimer() {
+    if (!timerInstalled) {
+        logicTimerFailed = installLogicTimer() < 0;
+        timerInstalled = true;
+    }
+    return !logicTimerFailed;
+}
+
+} // namespace
+
+void runGame() {
+    startRecording();
+    newGame();
+    initStars();
+
+    if (!ensureLogicTimer()) {
+        // No clock, no ticks: the end countdown could never run out. The game is over before it
+        // starts, and the loop below does not run.
+        gameOver = true;
+        endCountdown = 0;
+    }
+
+    while (endCountdown > 0 && !quitRequested()) {
+        serviceDisplaySwitch();
+        while (logicTicks > 0 && !switchedOut)
+            logicTick();
+        drawGameFrame();
+        waitForWork();
+    }
+
+    show_mouse(nullptr);
+    takePointerOff();
+    finishRecording();
+}
+
+ReplayMismatch runReplay(const Recording& rec) {
+    replayStart(rec);
+    if (!ensureLogicTimer()) {
+        replayStop();
+        return {};
+    }
+    logicTicks = 0;
+    // Every recorded tick runs, also those the game ran after its countdown had run out.
+    while (!replayFinished() && replayMismatch().tick < 0) {
+        serviceDisplaySwitch();
+        if (keyboard_needs_poll()) poll_keyboard();
+        if (key[KEY_ESC]) break;
+        while (logicTicks > 0 && !switchedOut && !replayFinished() && replayMismatch().tick < 0)
+            logicTick();
+        drawGameFrame();
+        waitForWork();
+    }
+    show_mouse(nullptr);
+    takePointerOff();
+    const ReplayMismatch m = replayMismatch();
+    replayStop();
+    return m;
+}
