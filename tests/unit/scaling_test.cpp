@@ -23,6 +23,21 @@ void fillNoise(BITMAP* b, unsigned seed) {
             b->line[y][x] = static_cast<unsigned char>(std::rand() % 76); // never UNTOUCHED
 }
 
+// For tests that present into stand-in windows: the real screen, backbuffer and the picture's
+// place come back afterwards, also when an assertion ends the test early.
+struct PresentStandIn {
+    BITMAP* realScreen = screen;
+    BITMAP* saved = create_bitmap(640, 480);
+    PresentStandIn() { blit(backbuffer, saved, 0, 0, 0, 0, 640, 480); }
+    ~PresentStandIn() {
+        screen = realScreen;
+        pictureFit = {};
+        preparePresent();
+        blit(saved, backbuffer, 0, 0, 0, 0, 640, 480);
+        destroy_bitmap(saved);
+    }
+};
+
 // Every pixel of `to` inside the scaled box (moved by ox, oy) is its source pixel; every
 // other pixel is still UNTOUCHED. Returns the first wrong pixel's description, or "".
 std::string checkScaled(BITMAP* from, BITMAP* to, const Box& b, int s, int ox, int oy) {
@@ -61,9 +76,7 @@ TEST(ScaledCopy, EachPixelBecomesAnSBySBlockAndNothingElseIsWritten) {
 // The frame's way to the window: boxes of backbuffer land scaled at the picture's place, the
 // rest of the screen (a fullscreen's borders, the window outside the boxes) is left alone.
 TEST(ScaledCopy, PresentPutsScaledBoxesAtThePicturesPlace) {
-    BITMAP* realScreen = screen;
-    BITMAP* saved = create_bitmap(640, 480);
-    blit(backbuffer, saved, 0, 0, 0, 0, 640, 480);
+    const PresentStandIn standIn;
     fillNoise(backbuffer, 7);
     const PictureFit fits[] = {{1, 0, 0}, {1, 192, 144}, {2, 0, 0}, {2, 320, 60}, {3, 0, 0}};
     for (const PictureFit& fit : fits) {
@@ -79,19 +92,12 @@ TEST(ScaledCopy, PresentPutsScaledBoxesAtThePicturesPlace) {
         }
         destroy_bitmap(screen);
     }
-    screen = realScreen;
-    pictureFit = {};
-    preparePresent();
-    blit(saved, backbuffer, 0, 0, 0, 0, 640, 480);
-    destroy_bitmap(saved);
 }
 
 // A 32-bit window gets the same pixels by the palette look-up once a game pixel as by Allegro's
 // own conversion of the picture widened in 8 bits; nothing outside the boxes is written.
 TEST(ScaledCopy, ThirtyTwoBitWindowGetsAllegrosOwnColours) {
-    BITMAP* realScreen = screen;
-    BITMAP* saved = create_bitmap(640, 480);
-    blit(backbuffer, saved, 0, 0, 0, 0, 640, 480);
+    const PresentStandIn standIn;
     std::srand(23);
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++)
@@ -129,11 +135,6 @@ TEST(ScaledCopy, ThirtyTwoBitWindowGetsAllegrosOwnColours) {
         destroy_bitmap(screen);
     }
     set_palette(before);
-    screen = realScreen;
-    pictureFit = {};
-    preparePresent();
-    blit(saved, backbuffer, 0, 0, 0, 0, 640, 480);
-    destroy_bitmap(saved);
 }
 
 TEST(PictureFit, ScalesChosenForDesktopsAndScreens) {
