@@ -20,7 +20,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from focus import OtherWindow  # noqa: E402
 from harness import Game  # noqa: E402
-from journey import Datafile, Player, Texts, english_menu, request_dump  # noqa: E402
+from journey import (Datafile, Player, Texts, english_menu, fire_sweeping,  # noqa: E402
+                     request_dump)
 
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -77,17 +78,9 @@ def main():
         while time.time() < end:
             player.step()
 
-        def busy(span):
-            g._x("xdotool", "mousedown", "1", "mousedown", "3")
-            end = time.monotonic() + span
-            x = 60
-            while time.monotonic() < end:
-                x = 60 if x > 560 else x + 40
-                g._x("xdotool", "mousemove", str(x + ox), str(120 + oy), "sleep", "0.2")
-            g._x("xdotool", "mouseup", "1", "mouseup", "3")
-
         xserver = "/proc/%d/stat" % g.xvfb.pid
-        busy_cpu, x_cpu = shares([main_thread(g), xserver], args.seconds, busy)
+        busy_cpu, x_cpu = shares([main_thread(g), xserver], args.seconds,
+                                 lambda span: fire_sweeping(g, span))
 
         game_window = g.wait_window()
         away = OtherWindow(g)

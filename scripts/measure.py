@@ -24,8 +24,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from harness import Game  # noqa: E402
-from journey import (Datafile, Player, Texts, english_menu, leave_after_game,  # noqa: E402
-                     request_dump)
+from journey import (Datafile, Player, Texts, english_menu, fire_sweeping,  # noqa: E402
+                     leave_after_game, request_dump)
 
 
 class PixelProbe:
@@ -116,15 +116,8 @@ def busy_wave(build, data, play_seconds, count_seconds):
         while time.time() < end:
             player.step()
         # Counting: no dumps now, both buttons held, the crosshair sweeping the sky.
-        ox, oy = g.offset
-        g._x("xdotool", "mousedown", "1", "mousedown", "3")
         start = frames(fps_log)[-1:]
-        t_end = time.time() + count_seconds
-        x = 60
-        while time.time() < t_end:
-            x = 60 if x > 560 else x + 40
-            g._x("xdotool", "mousemove", str(x + ox), str(120 + oy), "sleep", "0.2")
-        g._x("xdotool", "mouseup", "1", "mouseup", "3")
+        fire_sweeping(g, count_seconds)
         end_rows = frames(fps_log)
         hwm = status_kib(g.proc.pid, "VmHWM")
         rss = status_kib(g.proc.pid, "VmRSS")

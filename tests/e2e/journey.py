@@ -702,6 +702,19 @@ def shell_moves(g, colours, box, seconds):
     return moves, seen
 
 
+def fire_sweeping(g, seconds):
+    """Both buttons held for seconds while the crosshair sweeps the sky left to right, five
+    steps a second: a busy wave's input without frame dumps, for the measuring scripts."""
+    ox, oy = g.offset
+    g._x("xdotool", "mousedown", "1", "mousedown", "3")
+    end = time.monotonic() + seconds
+    x = 60
+    while time.monotonic() < end:
+        x = 60 if x > 560 else x + 40
+        g._x("xdotool", "mousemove", str(x + ox), str(120 + oy), "sleep", "0.2")
+    g._x("xdotool", "mouseup", "1", "mouseup", "3")
+
+
 def leave_after_game(g, timeout=60):
     """After a game was ended: through the name entry (Enter), the table (a click) and the menu
     (Escape) until the program has exited. Returns the exit status."""
