@@ -1,8 +1,9 @@
 /* A measuring instrument, not part of the game: preloaded into the unchanged game with
- * LD_PRELOAD, it counts the frames the game screen draws. The game loop's renderFrame hands
- * the finished frame's pointer to Allegro once per frame with show_mouse(backbuffer); menus
- * and pages call show_mouse only with the screen or NULL. Every second the running count is
- * appended, with a monotonic time stamp, to the file named by ZARNOK_FPS_LOG. */
+ * LD_PRELOAD, it counts the frames the game screen draws. The game draws its crosshair itself,
+ * and its renderFrame takes Allegro's pointer off the screen once per frame with
+ * show_mouse(NULL); menus and pages call it only when they redraw, each time followed by
+ * show_mouse(screen), which is not counted. Every second the running count is appended, with
+ * a monotonic time stamp, to the file named by ZARNOK_FPS_LOG. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -27,7 +28,7 @@ void show_mouse(void* bmp) {
         real = (ShowMouse)dlsym(RTLD_NEXT, "show_mouse");
         screenPtr = (void**)dlsym(RTLD_DEFAULT, "screen");
     }
-    if (bmp && screenPtr && bmp != *screenPtr) {
+    if (screenPtr && bmp != *screenPtr) {
         frames++;
         double t = now();
         if (t - lastWrite >= 1.0) {
