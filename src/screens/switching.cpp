@@ -8,6 +8,9 @@
 int currentScreen = SCREEN_LANGUAGE;
 
 namespace {
+// Where the window is, as the callbacks last heard. X may report one focus change twice; only a
+// change of place counts, or a second switch-out would pause the screen again after its repaint.
+std::atomic<bool> windowAway{false};
 std::atomic<bool> pausePending{false};
 std::atomic<bool> repaintPending{false};
 void (*currentRepaint)() = nullptr;
@@ -21,11 +24,13 @@ void enterScreen(int id, void (*repaint)(), void (*away)()) {
 }
 
 void onSwitchOut() {
+    if (windowAway.exchange(true)) return;
     switchedOut = true;
     pausePending = true;
 }
 
 void onSwitchIn() {
+    if (!windowAway.exchange(false)) return;
     repaintPending = true;
     wakeLoop();
 }
@@ -40,9 +45,12 @@ void serviceDisplaySwitch() {
     }
     // Away, there is nothing to show and nothing may move: sleep until the window is back, or
     // until a quit signal asks every loop to end.
-    restUntil([] { return !switchedOut || repaintPending.load() || quitRequested(); });
+    restUntil([] { return !windowAway || repaintPending.load() || quitRequested(); });
     if (repaintPending.exchange(false)) {
         repaintCurrentScreen();
+        // A switch-out that came during the repaint keeps the clock stopped: it raised
+        // windowAway before switchedOut, and this clears switchedOut before looking.
         switchedOut = false;
+        if (windowAway) switchedOut = true;
     }
 }

@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include <cstring>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -119,6 +120,30 @@ TEST_F(DisplaySwitch, UnknownScreenRepaintsNothingButLetsTheClockRun) {
     serviceDisplaySwitch();
     EXPECT_FALSE(switchedOut);
     EXPECT_EQ(rendertest::countNot(screen, 0, 0, 639, 479, JUNK), 0);
+}
+
+// X may report one focus change twice. A second switch-out that comes while the screen is
+// already away must not pause it again after the switch-in has resumed it (the game's music
+// then stayed silent for the rest of the game).
+TEST_F(DisplaySwitch, ARepeatedSwitchIsOneSwitch) {
+    static std::vector<char> calls;
+    calls.clear();
+    enterScreen(
+        SCREEN_GAME, [] { calls.push_back('r'); }, [] { calls.push_back('a'); });
+    onSwitchOut();
+    std::thread allegro([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        onSwitchOut();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        onSwitchIn();
+        onSwitchIn();
+    });
+    serviceDisplaySwitch(); // away, rests, then back
+    allegro.join();
+    for (int pass = 0; pass < 3; pass++)
+        serviceDisplaySwitch();
+    EXPECT_EQ(std::string(calls.begin(), calls.end()), "ar");
+    EXPECT_FALSE(switchedOut);
 }
 
 // Each screen, while its own loop waits, hands over the repaint that draws it: a switch away
