@@ -68,7 +68,9 @@ with Game(build, windowed=True, sound="file") as g:
     f = g.capture()
     check(e.data != f.data, "the game goes on after coming back")
     back = wait_growth(g, 1.0)
-    check(rms(g, back - RATE * FRAME, back) > 200, "the sound is back after coming back")
+    heard = rms(g, back - RATE * FRAME, back)
+    print("sound level: %.1f after coming back" % heard)
+    check(heard > 200, "the sound is back after coming back")
     check(coloured_rows(f, 0, 45) > 10, "the heads-up display is there after coming back")
     check(coloured_rows(f, 300, 480) > 150, "the city is there after coming back")
 
