@@ -38,6 +38,10 @@ std::array<CannonLook, 2> lastLooks, looks;
 std::array<HudMark, HUD_PIECE_COUNT> lastHud, hud;
 std::array<int, STAR_COUNT> lastStarColours;
 
+// The stars this frame draws again; they are the first STAR_COUNT pieces, in order.
+std::array<std::int16_t, STAR_COUNT> markedStars;
+int markedStarCount = 0;
+
 void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
     pieces[pieceCount++] = {kind, changed, static_cast<std::int16_t>(index), was, now};
     if (changed) {
@@ -47,13 +51,25 @@ void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
     }
 }
 
+bool onTheScreen(int x, int y) {
+    return static_cast<unsigned>(x) < 640u && static_cast<unsigned>(y) < 480u;
+}
+
+// add() for each star, with its one-pixel boxes marked directly: a hundred of them every tick.
 void addStars() {
     for (int i = 0; i < STAR_COUNT; i++) {
         const Star& s = stars[i];
         int wasX = static_cast<int>(s.drawnX), wasY = static_cast<int>(s.drawnY);
         int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
         bool same = wasX == x && wasY == y && s.colour == lastStarColours[i];
-        add(Kind::Star, i, !same, screenPart(wasX, wasY, 1, 1), screenPart(x, y, 1, 1));
+        bool wasOn = onTheScreen(wasX, wasY), isOn = onTheScreen(x, y);
+        pieces[pieceCount++] = {Kind::Star, !same, static_cast<std::int16_t>(i),
+                                wasOn ? Box{wasX, wasY, wasX + 1, wasY + 1} : Box{},
+                                isOn ? Box{x, y, x + 1, y + 1} : Box{}};
+        if (same) continue;
+        anyChanged = true;
+        if (wasOn) dirty.addPixel(wasX, wasY);
+        if (isOn) dirty.addPixel(x, y);
     }
 }
 
@@ -118,6 +134,7 @@ void spread() {
     }
 }
 
+// Every piece but a star, which goes by eraseStars.
 void erase(const Piece& p) {
     switch (p.kind) {
     case Kind::Enemy:
@@ -129,9 +146,6 @@ void erase(const Piece& p) {
     case Kind::Anim:
         anims[p.index].eraseSprite(restoreArea, backbuffer);
         break;
-    case Kind::Star:
-        eraseStar(backbuffer, restoreArea, stars[p.index]);
-        break;
     default: // cannons and the display: their old box, straight from the static layer
         copyArea(restoreArea, backbuffer, p.was);
         break;
@@ -140,9 +154,8 @@ void erase(const Piece& p) {
 
 // In the order of a whole frame: stars, barrels, bodies, records, display.
 void draw() {
-    int i = 0;
-    for (; i < pieceCount && pieces[i].kind == Kind::Star; i++)
-        if (pieces[i].marked) plotStar(backbuffer, stars[pieces[i].index]);
+    plotStars(backbuffer, markedStars.data(), markedStarCount);
+    int i = STAR_COUNT;
     int firstCannon = i;
     for (; i < pieceCount && pieces[i].kind == Kind::Cannon; i++)
         if (pieces[i].marked) drawBarrel(static_cast<Side>(pieces[i].index));
@@ -221,7 +234,11 @@ void redrawChangedParts() {
         return;
     }
     spread();
-    for (int i = 0; i < pieceCount; i++)
+    markedStarCount = 0;
+    for (int i = 0; i < STAR_COUNT; i++)
+        if (pieces[i].marked) markedStars[markedStarCount++] = pieces[i].index;
+    eraseStars(backbuffer, restoreArea, markedStars.data(), markedStarCount);
+    for (int i = STAR_COUNT; i < pieceCount; i++)
         if (pieces[i].marked) erase(pieces[i]);
     draw();
     keepLooks();

@@ -20,11 +20,16 @@ class DirtyTiles {
     static constexpr int COLUMNS = 640 / TILE_W, ROWS = 480 / TILE_H;
     static_assert(COLUMNS <= 64);
 
+    // Only the parts of tiles that were marked can hold anything: those are cleared one by
+    // one, which with a star or spark in a row is far less than the whole row.
     void clear() {
+        for (std::uint64_t rows = smallRows_; rows; rows &= rows - 1) {
+            const int r = std::countr_zero(rows);
+            for (std::uint64_t tiles = rows_[r]; tiles; tiles &= tiles - 1)
+                parts_[r][std::countr_zero(tiles)] = Part{};
+        }
         rows_.fill(0);
         whole_.fill(0);
-        for (std::uint64_t rows = smallRows_; rows; rows &= rows - 1)
-            parts_[std::countr_zero(rows)].fill(Part{});
         smallRows_ = 0;
     }
 
@@ -46,6 +51,17 @@ class DirtyTiles {
         }
         for (int r = top; r <= bottom; r++) // anything larger claims its tiles whole
             rows_[r] |= bits, whole_[r] |= bits;
+    }
+
+    // add() of the one-pixel box at (x, y), which must be on the screen: a star's.
+    void addPixel(int x, int y) {
+        const unsigned column = static_cast<unsigned>(x) / TILE_W;
+        const unsigned row = static_cast<unsigned>(y) / TILE_H;
+        rows_[row] |= 1ull << column;
+        smallRows_ |= 1ull << row;
+        Part& p = parts_[row][column];
+        p.columns |= static_cast<std::uint16_t>(1u << (static_cast<unsigned>(x) % TILE_W));
+        p.lines |= static_cast<std::uint8_t>(1u << (static_cast<unsigned>(y) % TILE_H));
     }
 
     bool touches(const Box& b) const {

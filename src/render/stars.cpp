@@ -53,10 +53,14 @@ void eraseStars(BITMAP* target, BITMAP* source) {
         restore(target, into, source, from, s);
 }
 
-void plotStar(BITMAP* target, const Star& s) {
-    plot(target, Inside(target), s);
+void plotStars(BITMAP* target, const std::int16_t* which, int count) {
+    const Inside inside(target);
+    for (int i = 0; i < count; i++)
+        plot(target, inside, stars[which[i]]);
 }
 
-void eraseStar(BITMAP* target, BITMAP* source, const Star& s) {
-    restore(target, Inside(target), source, Inside(source), s);
+void eraseStars(BITMAP* target, BITMAP* source, const std::int16_t* which, int count) {
+    const Inside into(target), from(source);
+    for (int i = 0; i < count; i++)
+        restore(target, into, source, from, stars[which[i]]);
 }
