@@ -37,8 +37,8 @@ class DirtyTiles {
     void add(const Box& b) {
         if (b.empty()) return;
         const std::uint64_t bits = columns(b);
-        const int first = b.x0 / TILE_W, last = (b.x1 - 1) / TILE_W;
-        const int top = b.y0 / TILE_H, bottom = (b.y1 - 1) / TILE_H;
+        const int first = column(b.x0), last = column(b.x1 - 1);
+        const int top = tileRow(b.y0), bottom = tileRow(b.y1 - 1);
         if (first == last && top == bottom) { // a star, a spark: only its own pixels
             rows_[top] |= bits;
             smallRows_ |= 1ull << top;
@@ -55,11 +55,10 @@ class DirtyTiles {
 
     // add() of the one-pixel box at (x, y), which must be on the screen: a star's.
     void addPixel(int x, int y) {
-        const unsigned column = static_cast<unsigned>(x) / TILE_W;
-        const unsigned row = static_cast<unsigned>(y) / TILE_H;
-        rows_[row] |= 1ull << column;
-        smallRows_ |= 1ull << row;
-        Part& p = parts_[row][column];
+        const int c = column(x), r = tileRow(y);
+        rows_[r] |= 1ull << c;
+        smallRows_ |= 1ull << r;
+        Part& p = parts_[r][c];
         p.columns |= static_cast<std::uint16_t>(1u << (static_cast<unsigned>(x) % TILE_W));
         p.lines |= static_cast<std::uint8_t>(1u << (static_cast<unsigned>(y) % TILE_H));
     }
@@ -67,7 +66,7 @@ class DirtyTiles {
     bool touches(const Box& b) const {
         if (b.empty()) return false;
         std::uint64_t bits = columns(b);
-        for (int r = b.y0 / TILE_H; r <= (b.y1 - 1) / TILE_H; r++)
+        for (int r = tileRow(b.y0), bottom = tileRow(b.y1 - 1); r <= bottom; r++)
             if (rows_[r] & bits) return true;
         return false;
     }
@@ -80,6 +79,13 @@ class DirtyTiles {
     // lies in the first column and its top in the top row, and so on, as every tile of the
     // block holds something.
     Box marked(int first, int last, int top, int bottom) const {
+        if (first == last && top == bottom && !(whole_[top] >> first & 1)) { // a star's tile
+            const Part& p = parts_[top][first];
+            return {first * TILE_W + std::countr_zero(static_cast<unsigned>(p.columns)),
+                    top * TILE_H + std::countr_zero(static_cast<unsigned>(p.lines)),
+                    first * TILE_W + static_cast<int>(std::bit_width(p.columns)),
+                    top * TILE_H + static_cast<int>(std::bit_width(p.lines))};
+        }
         unsigned leftmost = 0, rightmost = 0;
         for (int r = top; r <= bottom; r++) {
             leftmost |= whole_[r] >> first & 1 ? 0xffffu : parts_[r][first].columns;
@@ -110,8 +116,12 @@ class DirtyTiles {
         return m;
     }
 
+    // The column and the row of tiles of a pixel on the screen.
+    static int column(int x) { return static_cast<int>(static_cast<unsigned>(x) / TILE_W); }
+    static int tileRow(int y) { return static_cast<int>(static_cast<unsigned>(y) / TILE_H); }
+
     static std::uint64_t columns(const Box& b) {
-        int first = b.x0 / TILE_W, last = (b.x1 - 1) / TILE_W;
+        int first = column(b.x0), last = column(b.x1 - 1);
         std::uint64_t upToLast = last == 63 ? ~0ull : (2ull << last) - 1;
         return upToLast & ~((1ull << first) - 1);
     }

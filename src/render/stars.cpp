@@ -17,7 +17,7 @@ struct Inside {
     bool has(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
-void plot(BITMAP* target, const Inside& inside, const Star& s) {
+[[gnu::always_inline]] inline void plot(BITMAP* target, const Inside& inside, const Star& s) {
     int x = static_cast<int>(s.x);
     int y = static_cast<int>(s.y);
     if (inside.has(x, y))
@@ -26,8 +26,8 @@ void plot(BITMAP* target, const Inside& inside, const Star& s) {
         putpixel(target, x, y, s.colour);
 }
 
-void restore(BITMAP* target, const Inside& into, BITMAP* source, const Inside& from,
-             const Star& s) {
+[[gnu::always_inline]] inline void restore(BITMAP* target, const Inside& into, BITMAP* source,
+                                           const Inside& from, const Star& s) {
     int x = static_cast<int>(s.drawnX);
     int y = static_cast<int>(s.drawnY);
     if (into.has(x, y) && from.has(x, y))
