@@ -134,20 +134,22 @@ void spread() {
     }
 }
 
-// Every piece but a star, which goes by eraseStars.
+// Every piece but a star, which goes by eraseStars. Its old box, straight from the static
+// layer: for a sprite the box its own erasing would copy, already worked out and cut to the
+// screen, which both bitmaps are the size of.
 void erase(const Piece& p) {
+    copyArea(restoreArea, backbuffer, p.was);
     switch (p.kind) {
     case Kind::Enemy:
-        enemies[p.index].eraseSprite(restoreArea, backbuffer);
+        enemies[p.index].drawn = false;
         break;
     case Kind::Shot:
-        shots[p.index].eraseSprite(restoreArea, backbuffer);
+        shots[p.index].drawn = false;
         break;
     case Kind::Anim:
-        anims[p.index].eraseSprite(restoreArea, backbuffer);
+        anims[p.index].drawn = false;
         break;
-    default: // cannons and the display: their old box, straight from the static layer
-        copyArea(restoreArea, backbuffer, p.was);
+    default:
         break;
     }
 }
