@@ -1,0 +1,135 @@
+// The grid of changed tiles a frame copies to the window by. A star's pixel marks it the short
+// way; that must leave the grid exactly as marking its one-pixel box does. The grid is cleared
+// between frames, and what a block of tiles reports must be the bounds of what this frame
+// marked there, nothing of the frame before.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "render/dirty_tiles.h"
+
+namespace {
+
+using Tiles = DirtyTiles;
+
+std::string show(const Box& b) {
+    return "{" + std::to_string(b.x0) + "," + std::to_string(b.y0) + "," + std::to_string(b.x1) +
+           "," + std::to_string(b.y1) + "}";
+}
+
+// Every row of tiles, and for each marked tile what it reports alone, as text to compare.
+std::string state(const Tiles& t) {
+    std::string s;
+    for (int r = 0; r < Tiles::ROWS; r++) {
+        std::uint64_t bits = t.row(r);
+        if (!bits) continue;
+        s += "row " + std::to_string(r) + ":";
+        for (int c = 0; c < Tiles::COLUMNS; c++)
+            if (bits >> c & 1) s += " " + std::to_string(c) + show(t.marked(c, c, r, r));
+        s += "\n";
+    }
+    return s;
+}
+
+struct Point {
+    int x, y;
+};
+
+// Pixels at the screen's corners and edges, at each corner of a tile and inside one, and
+// groups that share a tile.
+const std::vector<std::vector<Point>> PIXEL_GROUPS = {
+    {{0, 0}},
+    {{639, 479}},
+    {{639, 0}},
+    {{0, 479}},
+    {{15, 7}},
+    {{16, 8}},
+    {{17, 9}},
+    {{320, 241}},
+    {{1, 478}},
+    {{3, 2}, {12, 6}},
+    {{12, 6}, {3, 2}, {7, 7}},
+    {{100, 100}, {101, 100}, {100, 101}},
+    {{31, 15}, {32, 16}, {47, 23}},
+};
+
+TEST(DirtyTilesTest, APixelMarksWhatItsOneByOneBoxMarks) {
+    for (const auto& group : PIXEL_GROUPS) {
+        // Alone, and over a larger box that already claims some tiles whole.
+        for (bool overLarge : {false, true}) {
+            Tiles byBox, byPixel;
+            if (overLarge) {
+                byBox.add({0, 0, 40, 20});
+                byPixel.add({0, 0, 40, 20});
+            }
+            for (const Point& p : group) {
+                byBox.add({p.x, p.y, p.x + 1, p.y + 1});
+                byPixel.addPixel(p.x, p.y);
+            }
+            std::string where = "first pixel " + std::to_string(group[0].x) + "," +
+                                std::to_string(group[0].y) + (overLarge ? " over a box" : "");
+            EXPECT_EQ(state(byPixel), state(byBox)) << where;
+            for (const Point& p : group)
+                EXPECT_TRUE(byPixel.touches({p.x, p.y, p.x + 1, p.y + 1})) << where;
+        }
+    }
+}
+
+// What one tile or a block of tiles reports: the bounds of the boxes marked in it, or the whole
+// tile where a larger box reached it.
+struct MarkedCase {
+    const char* name;
+    std::vector<Box> boxes;
+    int first, last, top, bottom; // the block asked about
+    Box expected;
+};
+
+TEST(DirtyTilesTest, ABlockReportsTheBoundsOfWhatWasMarkedInIt) {
+    const std::vector<MarkedCase> cases = {
+        {"one pixel", {{5, 3, 6, 4}}, 0, 0, 0, 0, {5, 3, 6, 4}},
+        {"two pixels", {{5, 3, 6, 4}, {9, 1, 10, 2}}, 0, 0, 0, 0, {5, 1, 10, 4}},
+        {"a small box", {{18, 9, 22, 12}}, 1, 1, 1, 1, {18, 9, 22, 12}},
+        {"the last pixel of the screen",
+         {{639, 479, 640, 480}},
+         39,
+         39,
+         59,
+         59,
+         {639, 479, 640, 480}},
+        {"a larger box claims its tiles whole", {{20, 10, 40, 20}}, 1, 2, 1, 2, {16, 8, 48, 24}},
+        {"a pixel in a tile a larger box claimed",
+         {{20, 10, 40, 20}, {17, 9, 18, 10}},
+         1,
+         1,
+         1,
+         1,
+         {16, 8, 32, 16}},
+        {"pixels in a row of tiles", {{3, 2, 4, 3}, {20, 5, 21, 6}}, 0, 1, 0, 0, {3, 2, 21, 6}},
+    };
+    for (const MarkedCase& c : cases) {
+        Tiles t;
+        for (const Box& b : c.boxes)
+            t.add(b);
+        EXPECT_EQ(show(t.marked(c.first, c.last, c.top, c.bottom)), show(c.expected)) << c.name;
+    }
+}
+
+// The last frame's small boxes, in a tile that a larger box then claimed too, must not widen
+// what this frame reports for that tile.
+TEST(DirtyTilesTest, ClearingForgetsEverythingTheLastFrameMarked) {
+    Tiles t;
+    t.addPixel(3, 2);
+    t.add({12, 6, 14, 8});
+    t.add({0, 0, 40, 20}); // over the tile of the two above
+    t.addPixel(200, 300);
+    t.clear();
+    for (int r = 0; r < Tiles::ROWS; r++)
+        EXPECT_EQ(t.row(r), 0u) << "row " << r;
+    t.addPixel(8, 4);
+    t.add({201, 301, 202, 302});
+    EXPECT_EQ(state(t), "row 0: 0{8,4,9,5}\nrow 37: 12{201,301,202,302}\n");
+}
+
+} // namespace
