@@ -30,6 +30,16 @@ int plainFocus = 0;
 BITMAP* scaledPointer = nullptr; // plainPointer at the window's scale, for Allegro
 BITMAP* scaledFrom = nullptr;
 int scaledAt = 0;
+
+// Allegro keeps what lies under its pointer in bitmaps it makes anew, in the depth of the moment,
+// when the sprite changes; they must have the window's depth, which need not be the pictures'.
+void giveAllegroPointer(BITMAP* sprite, int focus) {
+    const int depth = get_color_depth();
+    if (screen) set_color_depth(bitmap_color_depth(screen));
+    set_mouse_sprite(sprite);
+    set_color_depth(depth);
+    set_mouse_sprite_focus(focus, focus);
+}
 } // namespace
 
 int gameMouseX() {
@@ -67,8 +77,7 @@ void useGamePointer(BITMAP* sprite, int focus) {
     plainFocus = focus;
     const int s = pictureFit.scale;
     if (s == 1 || !sprite) {
-        set_mouse_sprite(sprite);
-        set_mouse_sprite_focus(focus, focus);
+        giveAllegroPointer(sprite, focus);
         return;
     }
     if (scaledFrom != sprite || scaledAt != s) {
@@ -79,8 +88,7 @@ void useGamePointer(BITMAP* sprite, int focus) {
         scaledFrom = scaledPointer ? sprite : nullptr;
         scaledAt = s;
     }
-    set_mouse_sprite(windowPointerSprite());
-    set_mouse_sprite_focus(windowPointerFocus(), windowPointerFocus());
+    giveAllegroPointer(windowPointerSprite(), windowPointerFocus());
 }
 
 BITMAP* windowPointerSprite() {

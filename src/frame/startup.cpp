@@ -82,6 +82,25 @@ bool fullscreenWanted(int card) {
     return configured != GFX_AUTODETECT_WINDOWED && configured != GFX_XWINDOWS;
 }
 
+// The depth the window is opened in: the display's own when it shows true colour, so that the
+// X server takes the window's pixels as they are and the game's copy looks each game colour up
+// once; the pictures' 8 bits otherwise, which the driver converts for the display.
+int windowDepth(int pictureDepth) {
+    const int desktop = desktop_color_depth();
+    return desktop == 24 || desktop == 32 ? 32 : pictureDepth;
+}
+
+// Sets the mode in the window depth, or in the pictures' depth when that cannot be had.
+bool setMode(int card, int w, int h, int pictureDepth) {
+    const int depth = windowDepth(pictureDepth);
+    if (depth != pictureDepth) {
+        set_color_depth(depth);
+        if (set_gfx_mode(card, w, h, 0, 0) == 0) return true;
+    }
+    set_color_depth(pictureDepth);
+    return set_gfx_mode(card, w, h, 0, 0) == 0;
+}
+
 } // namespace
 
 int startup() {
@@ -163,7 +182,6 @@ int initAllegro() {
 
 int initGraphics(int width, int height, int colourDepth) {
     debugLogf("%s (%ix%ix%ibpp)", startupMessages[15], width, height, colourDepth);
-    set_color_depth(colourDepth);
     int card = GFX_AUTODETECT;
     if (options.display == DisplayChoice::Window) card = GFX_AUTODETECT_WINDOWED;
     if (options.display == DisplayChoice::Fullscreen) card = GFX_AUTODETECT_FULLSCREEN;
@@ -174,7 +192,7 @@ int initGraphics(int width, int height, int colourDepth) {
 
     // Fullscreen keeps the desktop's own resolution: no mode switch, the picture centred.
     bool set = false;
-    if (fullscreenWanted(card) && set_gfx_mode(card, desktopW, desktopH, 0, 0) == 0) {
+    if (fullscreenWanted(card) && setMode(card, desktopW, desktopH, colourDepth)) {
         if (!is_windowed_mode()) {
             const int s = largestScaleWithin(SCREEN_W, SCREEN_H);
             pictureFit = centredFit(SCREEN_W, SCREEN_H, asked ? std::min(asked, s) : s);
@@ -183,13 +201,16 @@ int initGraphics(int width, int height, int colourDepth) {
     }
     if (!set) {
         const int s = asked ? asked : defaultWindowScale(desktopW, desktopH);
-        if (set_gfx_mode(card, width * s, height * s, 0, 0) != 0) {
+        if (!setMode(card, width * s, height * s, colourDepth)) {
             logStartupError(16);
             return -1;
         }
         pictureFit =
             centredFit(SCREEN_W, SCREEN_H, std::min(s, largestScaleWithin(SCREEN_W, SCREEN_H)));
     }
+    // Every picture the game makes, and the datafile loaded next, keeps the pictures' depth
+    // whatever the window's: Allegro makes bitmaps, and converts what it loads, in this one.
+    set_color_depth(colourDepth);
     if (!preparePresent()) {
         pictureFit = centredFit(SCREEN_W, SCREEN_H, 1);
         preparePresent();
