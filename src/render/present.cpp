@@ -14,9 +14,10 @@
 
 namespace {
 // backbuffer at the window's scale, made once, when the scale is known; its rows come in sets
-// of s sharing memory, so each row is widened once. 8-bit for the game's own window (X11 keeps
-// it in 8 bits and converts what is copied); in a 32-bit window's depth, the palette look-up is
-// done once a game pixel instead of by the copy once a window pixel.
+// of s sharing memory, so each row is widened once. In the window's depth: 32 bits for the game's
+// window on a true-colour display, where the palette look-up is done once a game pixel instead
+// of by a conversion once a window pixel; 8 bits for the 8-bit window (X11 converts what is
+// copied to it). Blitted to the window a box at a time, so that X is told of each box once.
 BITMAP* scaled = nullptr;
 } // namespace
 

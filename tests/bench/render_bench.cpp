@@ -2,8 +2,8 @@
 // run: an ordinary mid-wave frame, the frame right after a logic tick, a frame that rebuilds the
 // static layer (a bomb hit), and the display's share; and an average second of play with
 // pacing. The frame's copy to the window is included: `screen` is a 32-bit memory bitmap of the
-// window's size while they run, so Allegro converts every pixel copied, as it does for the
-// window of a 24-bit X display.
+// window's size while they run, as the game's window is on a 24- or 32-bit X display, so every
+// pixel copied is converted on the way.
 //
 // Without pacing the game loop draws a frame on every pass, thousands a second, and the logic
 // ticks 25 times a second, so the ordinary frame of a wave in progress shows the world the frame
@@ -159,7 +159,8 @@ void putBack(const WorldState& w) {
     gameWon = w.gameWon;
 }
 
-// The window as Allegro keeps it on a 24-bit X display: 32 bits a pixel. With the argument
+// The game's window on a 24- or 32-bit X display: opened in the display's depth, 32 bits a
+// pixel, which the X server takes as they are. With the argument
 // window:0 a case runs against a 1 x 1 `screen` instead, to which the copy clips to nothing:
 // the frame's composition alone.
 BITMAP* windowScreen(int scale = 1) {
@@ -173,8 +174,8 @@ BITMAP* windowScreen(int scale = 1) {
 // The window as Allegro's X11 driver keeps it for an 8-bit game on a 24-bit display: an 8-bit
 // picture the game copies into, each copied rectangle of which the driver then converts into the
 // 32-bit image it hands to the X server (here a 32-bit memory bitmap: the same per-pixel palette
-// conversion). This is the game's own window; the 32-bit one above stands for a window opened
-// in the display's depth.
+// conversion). The game opens it only on an 8-, 15- or 16-bit desktop, or when the true-colour
+// mode cannot be set.
 GFX_VTABLE convertingVtable;
 BITMAP* xImage = nullptr;
 void (*plainBlit)(BITMAP*, BITMAP*, int, int, int, int, int, int) = nullptr;
@@ -324,8 +325,9 @@ void BM_RenderStaticLayerRebuild(benchmark::State& state) {
 // each; between ticks, the frames input asks for, here the pointer moved 50 times a second (a
 // mouse reporting while the player aims); and after every wake-up a second look that finds
 // nothing changed. Reported as the share of one core that second takes. The argument scale
-// shows the picture in a window that many times the game's size; depth 8 is the game's window
-// with the X11 driver's conversion, depth 32 a window in the display's own depth.
+// shows the picture in a window that many times the game's size; depth 32 is the game's window
+// on a true-colour display (the figures that count), depth 8 the 8-bit window it falls back to,
+// with the X11 driver's conversion.
 void BM_SecondOfPlay(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(1));
     pictureFit = {scale, 0, 0};
@@ -339,6 +341,7 @@ void BM_SecondOfPlay(benchmark::State& state) {
                                      : windowScreen(scale);
     screen = window;
     preparePresent(); // for this window's depth
+    state.SetLabel(eightBit ? "8-bit fallback window" : "the game's window");
     startBenchMusic();
     renderFrame();
     int t = 0;
@@ -395,10 +398,10 @@ BENCHMARK(BM_RenderStaticLayerRebuild)->ArgName("window")->Arg(1)->Arg(0);
 BENCHMARK(BM_RenderDisplayOnly)->ArgName("window")->Arg(0);
 BENCHMARK(BM_SecondOfPlay)
     ->ArgNames({"window", "scale", "depth"})
-    ->Args({1, 1, 8})
-    ->Args({1, 2, 8})
-    ->Args({1, 3, 8})
     ->Args({1, 1, 32})
     ->Args({1, 2, 32})
     ->Args({1, 3, 32})
+    ->Args({1, 1, 8})
+    ->Args({1, 2, 8})
+    ->Args({1, 3, 8})
     ->Unit(benchmark::kMillisecond);

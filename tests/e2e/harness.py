@@ -172,7 +172,7 @@ def parse_log_line(line):
 class Game:
     def __init__(self, build_dir, windowed=True, sound=False, datafile="good", workdir=None,
                  readonly=False, start=True, extra_env=None, xserver=True, screen=None,
-                 scale=None, args=(), ordinary=False):
+                 scale=None, args=(), ordinary=False, depth=24):
         self.build_dir = os.path.abspath(build_dir)
         self.windowed = windowed
         self.sound = sound
@@ -199,6 +199,7 @@ class Game:
             scale = int(os.environ["ZARNOK_E2E_SCALE"])
             screen = (max(SCREEN_W, GAME_W * scale + 320), max(SCREEN_H, GAME_H * scale + 80))
         self.screen = screen or (SCREEN_W, SCREEN_H)
+        self.depth = depth  # the X screen's bits a pixel
         self.args = list(args) + (["--scale", str(scale)] if scale else [])
         sw, sh = self.screen
         if scale:
@@ -351,7 +352,7 @@ class Game:
         try:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                 "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
+                 "%dx%dx%d" % (self.screen + (self.depth,)), "-nolisten", "tcp", "-noreset"],
                 pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 start_new_session=True, preexec_fn=_die_with_parent)
             os.close(wfd)
