@@ -14,6 +14,7 @@ import time
 from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
 from journey import Datafile, enter_menu, request_dump
+from window_pictures import whole_blocks
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -26,23 +27,6 @@ REPLAYED = re.compile(r"Replay of LASTGAME\.ZRP: " + ENDS + r" \(played to its e
 # (what, screen, scale asked on the command line or None for the window's own choice, scale)
 REPLAYS = [("2x, the default window on 1920x1080", (1920, 1080), None, 2),
            ("3x, asked with --scale 3", (2240, 1520), 3, 3)]
-
-
-def blocks_and_reduced(img, s):
-    """Whether every s x s block of img is one colour, and img reduced to one pixel a block."""
-    small = img.every(s)
-    row = small.width * 3
-    for y in range(small.height):
-        part = small.data[y * row:(y + 1) * row]
-        wide = bytearray(row * s)
-        for k in range(s):
-            for c in range(3):
-                wide[3 * k + c::3 * s] = part[c::3]
-        for k in range(s):
-            yy = y * s + k
-            if img.data[yy * row * s:(yy + 1) * row * s] != bytes(wide):
-                return False, small
-    return True, small
 
 
 workdir = tempfile.mkdtemp(prefix="zarnok-replay-scaled-")
@@ -96,7 +80,7 @@ try:
             out = r.stdout_text()
 
         check(len(frame) == GAME_W * GAME_H, "%s: shot.raw holds %d bytes" % (what, len(frame)))
-        whole, small = blocks_and_reduced(shown, s)
+        whole, small = whole_blocks(shown, s), shown.every(s)
         check(whole, "%s: the paused window is not made of %d x %d blocks" % (what, s, s))
         # The dump's palette colours as the datafile gives them; the X server's conversion of the
         # 6-bit palette may round a step differently.

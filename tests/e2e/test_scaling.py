@@ -7,9 +7,10 @@ in black."""
 import os
 import time
 
-from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
+from harness import GAME_H, GAME_W, Checks, Game, build_dir_from_argv
 from focus import OtherWindow
 from journey import Datafile, leave_after_game
+from window_pictures import language_and_menu, whole_blocks
 
 # e2e-timeout: 240
 build = build_dir_from_argv()
@@ -24,45 +25,6 @@ def window_size(g):
     return int(fields["Width"]), int(fields["Height"])
 
 
-def whole_blocks(img, s):
-    """Whether every s x s block of the picture is one colour."""
-    small = img.every(s)
-    for y in range(small.height):
-        srow = small.data[y * small.width * 3:(y + 1) * small.width * 3]
-        wide = bytearray(img.width * 3)
-        for k in range(s):
-            for c in range(3):
-                wide[3 * k + c::3 * s] = srow[c::3]
-        for k in range(s):
-            yy = y * s + k
-            if img.data[yy * img.width * 3:(yy + 1) * img.width * 3] != bytes(wide):
-                return False
-    return True
-
-
-def steady(grab, what, timeout=20):
-    """A capture that equals the one taken half a second before."""
-    deadline = time.time() + timeout
-    last = grab()
-    while True:
-        time.sleep(0.5)
-        now = grab()
-        if now.data == last.data:
-            return now
-        if time.time() > deadline:
-            raise HarnessError("%s never stood still" % what)
-        last = now
-
-
-def changed(grab, last, failure, timeout=20):
-    """Waits until grab() shows something other than the picture last."""
-    deadline = time.time() + timeout
-    while grab().data == last.data:
-        if time.time() > deadline:
-            raise HarnessError(failure)
-        time.sleep(0.2)
-
-
 def differing_box(a, b):
     """Where two pictures of one size differ, for the failure message."""
     xs, ys = [], []
@@ -75,20 +37,9 @@ def differing_box(a, b):
     return ": %d pixels within (%d, %d)-(%d, %d)" % (len(xs), min(xs), min(ys), max(xs), max(ys))
 
 
-def language_and_menu(g, grab):
-    """The language screen with the pointer at game position (300, 200), then the menu with the
-    pointer where the menu puts it; each as grab() sees it."""
-    g.wait_for_log("Datafiles ready.", timeout=30)
-    g.wait_window()
-    # The pointer is drawn by Allegro's own thread: on a busy machine a still picture right after
-    # the move can still show it where it was. Wait for the screen, move, and wait for the move.
-    before = steady(grab, "the language screen")
-    g.move(300, 200)
-    changed(grab, before, "the pointer did not move on the language screen")
-    language = steady(grab, "the language screen")
-    g.key("2")
-    changed(grab, language, "the language screen did not give way to the menu")
-    menu = steady(grab, "the menu")
+def language_and_menu_here(g, grab):
+    """The language screen and the menu; the menu must put the pointer at its first item."""
+    language, menu = language_and_menu(g, grab)
     check(g.pointer() == (320, 270), "the menu put the pointer at %r, not (320, 270) in game "
           "coordinates" % (g.pointer(),))
     return language, menu
@@ -96,7 +47,7 @@ def language_and_menu(g, grab):
 
 with Game(build, windowed=True) as g:
     check(window_size(g) == (640, 480), "window on 1024x768 is %r" % (window_size(g),))
-    plain_language, plain_menu = language_and_menu(g, g.capture)
+    plain_language, plain_menu = language_and_menu_here(g, g.capture)
     g.key("Escape")
     check(g.wait_exit(20) == 0, "1x exit status")
 
@@ -104,7 +55,7 @@ with Game(build, windowed=True, screen=BIG) as g:
     check(g.scale == 2, "the harness expects scale %d on 1920x1080" % g.scale)
     check(window_size(g) == (1280, 960), "default window on 1920x1080 is %r"
           % (window_size(g),))
-    language, menu = language_and_menu(g, g.capture_window)
+    language, menu = language_and_menu_here(g, g.capture_window)
     for name, big, plain in (("language screen", language, plain_language),
                              ("menu", menu, plain_menu)):
         check(whole_blocks(big, 2), "the %s at 2x is not made of 2 x 2 blocks" % name)
@@ -146,7 +97,7 @@ with Game(build, windowed=True, screen=BIG) as g:
 
 with Game(build, windowed=False, screen=BIG, args=["--fullscreen"]) as g:
     check(g.offset == (320, 60) and g.scale == 2, "harness fit %r %r" % (g.offset, g.scale))
-    language_and_menu(g, g.capture_window)
+    language_and_menu_here(g, g.capture_window)
     whole = g.capture_screen()
     check((whole.width, whole.height) == BIG, "screen %dx%d" % (whole.width, whole.height))
     inside = whole.crop(320, 60, 1280, 960)

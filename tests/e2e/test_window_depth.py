@@ -3,9 +3,8 @@ window in the screen's depth; on a 16-bit one it falls back to an 8-bit window t
 driver converts. The fallback must show the same pictures: the language screen and the menu, at
 1x and at 2x, equal the 24-bit window's to within what 16 bits a pixel keep of each colour
 (5 bits of red and blue, 6 of green), and at 2x every game pixel is a 2 x 2 block."""
-import time
-
-from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
+from harness import GAME_H, GAME_W, Checks, Game, build_dir_from_argv
+from window_pictures import language_and_menu, whole_blocks
 
 # e2e-timeout: 240
 build = build_dir_from_argv()
@@ -15,58 +14,12 @@ BIG = (1600, 1100)
 SLACK = (8, 4, 8)
 
 
-def steady(grab, what, timeout=20):
-    """A capture that equals the one taken half a second before."""
-    deadline = time.time() + timeout
-    last = grab()
-    while True:
-        time.sleep(0.5)
-        now = grab()
-        if now.data == last.data:
-            return now
-        if time.time() > deadline:
-            raise HarnessError("%s never stood still" % what)
-        last = now
-
-
-def changed(grab, last, failure, timeout=20):
-    deadline = time.time() + timeout
-    while grab().data == last.data:
-        if time.time() > deadline:
-            raise HarnessError(failure)
-        time.sleep(0.2)
-
-
-def language_and_menu(g):
-    """The language screen with the pointer at game position (300, 200), then the menu with the
-    pointer where the menu puts it, as the window shows them."""
-    grab = g.capture_window
-    g.wait_for_log("Datafiles ready.", timeout=30)
-    g.wait_window()
-    before = steady(grab, "the language screen")
-    g.move(300, 200)
-    changed(grab, before, "the pointer did not move on the language screen")
-    language = steady(grab, "the language screen")
-    g.key("2")
-    changed(grab, language, "the language screen did not give way to the menu")
-    menu = steady(grab, "the menu")
+def pictures(g):
+    """The language screen and the menu as the window shows them; then the game ends cleanly."""
+    language, menu = language_and_menu(g, g.capture_window)
     g.key("Escape")
     check(g.wait_exit(20) == 0, "exit status on a %d-bit screen at %dx" % (g.depth, g.scale))
     return language, menu
-
-
-def whole_blocks(img, s):
-    """Whether every s x s block of the picture is one colour."""
-    small = img.every(s)
-    for y in range(img.height):
-        srow = small.data[(y // s) * small.width * 3:(y // s + 1) * small.width * 3]
-        wide = bytearray(img.width * 3)
-        for k in range(s):
-            for c in range(3):
-                wide[3 * k + c::3 * s] = srow[c::3]
-        if img.data[y * img.width * 3:(y + 1) * img.width * 3] != bytes(wide):
-            return False
-    return True
 
 
 def differences(shown, want):
@@ -81,11 +34,11 @@ def differences(shown, want):
 
 
 with Game(build, windowed=True) as g:
-    want = language_and_menu(g)
+    want = pictures(g)
 
 for scale, screen in ((1, None), (2, BIG)):
     with Game(build, windowed=True, depth=16, scale=scale, screen=screen) as g:
-        shown = language_and_menu(g)
+        shown = pictures(g)
     for name, img, ref in zip(("language screen", "menu"), shown, want):
         check(img.width == GAME_W * scale and img.height == GAME_H * scale,
               "the %s at %dx on a 16-bit screen is %dx%d" % (name, scale, img.width, img.height))
