@@ -1,7 +1,9 @@
 // The ordinary frame that redraws only what changed; see changed_parts.h.
 #include "render/changed_parts.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 
 #include "frame/resources.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-enum class Kind : std::uint8_t { Star, Cannon, Enemy, Shot, Anim, Hud };
+enum class Kind : std::uint8_t { Cannon, Enemy, Shot, Anim, Hud };
 
 struct Piece {
     Kind kind;
@@ -24,8 +26,7 @@ struct Piece {
     Box was, now; // empty where nothing was or is drawn
 };
 
-constexpr int MOST_PIECES =
-    STAR_COUNT + 2 + ENEMY_POOL_SIZE + SHOT_POOL_SIZE + ANIM_POOL_SIZE + HUD_PIECE_COUNT;
+constexpr int MOST_PIECES = 2 + ENEMY_POOL_SIZE + SHOT_POOL_SIZE + ANIM_POOL_SIZE + HUD_PIECE_COUNT;
 std::array<Piece, MOST_PIECES> pieces;
 int pieceCount = 0;
 DirtyTiles dirty;
@@ -38,9 +39,13 @@ std::array<CannonLook, 2> lastLooks, looks;
 std::array<HudMark, HUD_PIECE_COUNT> lastHud, hud;
 std::array<int, STAR_COUNT> lastStarColours;
 
-// The stars this frame draws again; they are the first STAR_COUNT pieces, in order.
-std::array<std::int16_t, STAR_COUNT> markedStars;
-int markedStarCount = 0;
+// The stars are kept apart from the pieces: a hundred of them change every tick, and one that
+// did not change lies in a single tile with both its boxes, so it can never mark a tile the
+// others have not. The spreading goes over the other pieces alone; a star that stayed is drawn
+// again afterwards if its tile was marked. Both lists are in star order, and so is their merge,
+// which the stars are drawn in.
+std::array<std::int16_t, STAR_COUNT> movedStars, stayedStars, markedStars;
+int movedStarCount = 0, stayedStarCount = 0, markedStarCount = 0;
 
 void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
     pieces[pieceCount++] = {kind, changed, static_cast<std::int16_t>(index), was, now};
@@ -55,22 +60,45 @@ bool onTheScreen(int x, int y) {
     return static_cast<unsigned>(x) < 640u && static_cast<unsigned>(y) < 480u;
 }
 
-// add() for each star, with its one-pixel boxes marked directly: a hundred of them every tick.
 void addStars() {
+    movedStarCount = stayedStarCount = 0;
     for (int i = 0; i < STAR_COUNT; i++) {
         const Star& s = stars[i];
         int wasX = static_cast<int>(s.drawnX), wasY = static_cast<int>(s.drawnY);
         int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
-        bool same = wasX == x && wasY == y && s.colour == lastStarColours[i];
-        bool wasOn = onTheScreen(wasX, wasY), isOn = onTheScreen(x, y);
-        pieces[pieceCount++] = {Kind::Star, !same, static_cast<std::int16_t>(i),
-                                wasOn ? Box{wasX, wasY, wasX + 1, wasY + 1} : Box{},
-                                isOn ? Box{x, y, x + 1, y + 1} : Box{}};
-        if (same) continue;
-        anyChanged = true;
+        bool isOn = onTheScreen(x, y);
+        if (wasX == x && wasY == y && s.colour == lastStarColours[i]) {
+            if (isOn) stayedStars[stayedStarCount++] = static_cast<std::int16_t>(i);
+            continue;
+        }
+        movedStars[movedStarCount++] = static_cast<std::int16_t>(i);
+        bool wasOn = onTheScreen(wasX, wasY);
+        // A star drifts a pixel at most: its two places go to the window as one small box.
+        if (wasOn && isOn && std::abs(x - wasX) <= 1 && std::abs(y - wasY) <= 1) {
+            dirty.addLone({std::min(x, wasX), std::min(y, wasY), std::max(x, wasX) + 1,
+                           std::max(y, wasY) + 1});
+            continue;
+        }
         if (wasOn) dirty.addPixel(wasX, wasY);
         if (isOn) dirty.addPixel(x, y);
     }
+    anyChanged |= movedStarCount > 0;
+}
+
+// The moved stars and the stayed ones whose tile is marked, in star order.
+void markStars() {
+    markedStarCount = 0;
+    int m = 0;
+    for (int k = 0; k < stayedStarCount; k++) {
+        const int i = stayedStars[k];
+        const Star& s = stars[i];
+        if (!dirty.touchesPixel(static_cast<int>(s.x), static_cast<int>(s.y))) continue;
+        while (m < movedStarCount && movedStars[m] < i)
+            markedStars[markedStarCount++] = movedStars[m++];
+        markedStars[markedStarCount++] = static_cast<std::int16_t>(i);
+    }
+    while (m < movedStarCount)
+        markedStars[markedStarCount++] = movedStars[m++];
 }
 
 void addCannons() {
@@ -134,9 +162,8 @@ void spread() {
     }
 }
 
-// Every piece but a star, which goes by eraseStars. Its old box, straight from the static
-// layer: for a sprite the box its own erasing would copy, already worked out and cut to the
-// screen, which both bitmaps are the size of.
+// A piece's old box, straight from the static layer: for a sprite the box its own erasing
+// would copy, already worked out and cut to the screen, which both bitmaps are the size of.
 void erase(const Piece& p) {
     copyArea(restoreArea, backbuffer, p.was);
     switch (p.kind) {
@@ -157,7 +184,7 @@ void erase(const Piece& p) {
 // In the order of a whole frame: stars, barrels, bodies, records, display.
 void draw() {
     plotStars(backbuffer, markedStars.data(), markedStarCount);
-    int i = STAR_COUNT;
+    int i = 0;
     int firstCannon = i;
     for (; i < pieceCount && pieces[i].kind == Kind::Cannon; i++)
         if (pieces[i].marked) drawBarrel(static_cast<Side>(pieces[i].index));
@@ -191,16 +218,18 @@ void takeLooks() {
     markHud(hud.data());
 }
 
-// What every frame leaves for the next to compare with.
+// What every frame leaves for the next to compare with. A star whose pixel stayed keeps its
+// drawing fields: they still name that pixel.
+void keepStar(int i) {
+    Star& s = stars[i];
+    s.drawnX = s.x;
+    s.drawnY = s.y;
+    lastStarColours[i] = s.colour;
+}
+
 void keepLooks() {
     lastLooks = looks;
     lastHud = hud;
-    for (int i = 0; i < STAR_COUNT; i++) {
-        Star& s = stars[i];
-        s.drawnX = s.x;
-        s.drawnY = s.y;
-        lastStarColours[i] = s.colour;
-    }
 }
 
 } // namespace
@@ -208,6 +237,8 @@ void keepLooks() {
 void rememberWholeFrame(bool knownNow) {
     takeLooks(); // drawHud has laid the display out
     keepLooks();
+    for (int i = 0; i < STAR_COUNT; i++)
+        keepStar(i);
     known = knownNow;
 }
 
@@ -236,12 +267,12 @@ void redrawChangedParts() {
         return;
     }
     spread();
-    markedStarCount = 0;
-    for (int i = 0; i < STAR_COUNT; i++)
-        if (pieces[i].marked) markedStars[markedStarCount++] = pieces[i].index;
+    markStars();
     eraseStars(backbuffer, restoreArea, markedStars.data(), markedStarCount);
-    for (int i = STAR_COUNT; i < pieceCount; i++)
+    for (int i = 0; i < pieceCount; i++)
         if (pieces[i].marked) erase(pieces[i]);
     draw();
     keepLooks();
+    for (int k = 0; k < movedStarCount; k++)
+        keepStar(movedStars[k]);
 }

@@ -3,10 +3,11 @@
 // tile, one word a tile row. A box marks every tile it reaches, so the grid can only claim
 // more than was marked, never less; the renderer relies on exactly that.
 //
-// A box within a single tile (a star, a spark) also keeps which of the tile's pixel columns
-// and lines it covers, so that the copy to the window can leave out the rest: a star is one
-// pixel of its 128, and every pixel copied to the window is converted and copied again by X.
-// Keeping that for larger boxes cost the frame more than it saved.
+// What is copied to the window is kept apart from that. A box within a single tile (a spark)
+// keeps which of the tile's pixel columns and lines it covers, so that the copy can leave out
+// the rest; larger boxes claim their tiles whole. A lone box (a star's old and new pixel) marks
+// its tiles like any box but is copied as itself: a hundred stars move every tick, scattered
+// over as many tiles, and every pixel copied to the window is converted and copied again by X.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -19,18 +20,22 @@ class DirtyTiles {
     static constexpr int TILE_W = 16, TILE_H = 8;
     static constexpr int COLUMNS = 640 / TILE_W, ROWS = 480 / TILE_H;
     static_assert(COLUMNS <= 64);
+    // Lone boxes kept as such: one or two for each star. More claim their tiles whole.
+    static constexpr int MOST_LONE = 256;
 
     // Only the parts of tiles that were marked can hold anything: those are cleared one by
-    // one, which with a star or spark in a row is far less than the whole row.
+    // one, which with a spark in a row is far less than the whole row.
     void clear() {
         for (std::uint64_t rows = smallRows_; rows; rows &= rows - 1) {
             const int r = std::countr_zero(rows);
-            for (std::uint64_t tiles = rows_[r]; tiles; tiles &= tiles - 1)
+            for (std::uint64_t tiles = blocks_[r]; tiles; tiles &= tiles - 1)
                 parts_[r][std::countr_zero(tiles)] = Part{};
         }
         rows_.fill(0);
+        blocks_.fill(0);
         whole_.fill(0);
         smallRows_ = 0;
+        loneCount_ = 0;
     }
 
     // `b` must lie on the screen (see screenPart).
@@ -39,8 +44,9 @@ class DirtyTiles {
         const std::uint64_t bits = columns(b);
         const int first = column(b.x0), last = column(b.x1 - 1);
         const int top = tileRow(b.y0), bottom = tileRow(b.y1 - 1);
-        if (first == last && top == bottom) { // a star, a spark: only its own pixels
+        if (first == last && top == bottom) { // a spark: only its own pixels
             rows_[top] |= bits;
+            blocks_[top] |= bits;
             smallRows_ |= 1ull << top;
             Part& p = parts_[top][first];
             p.columns |= static_cast<std::uint16_t>((0xffffu << (b.x0 - first * TILE_W)) &
@@ -50,18 +56,23 @@ class DirtyTiles {
             return;
         }
         for (int r = top; r <= bottom; r++) // anything larger claims its tiles whole
-            rows_[r] |= bits, whole_[r] |= bits;
+            rows_[r] |= bits, blocks_[r] |= bits, whole_[r] |= bits;
     }
 
-    // add() of the one-pixel box at (x, y), which must be on the screen: a star's.
-    void addPixel(int x, int y) {
-        const int c = column(x), r = tileRow(y);
-        rows_[r] |= 1ull << c;
-        smallRows_ |= 1ull << r;
-        Part& p = parts_[r][c];
-        p.columns |= static_cast<std::uint16_t>(1u << (static_cast<unsigned>(x) % TILE_W));
-        p.lines |= static_cast<std::uint8_t>(1u << (static_cast<unsigned>(y) % TILE_H));
+    // A small box copied to the window as itself, which must lie on the screen: a star's.
+    void addLone(const Box& b) {
+        const std::uint64_t bits = columns(b);
+        const bool full = loneCount_ == MOST_LONE; // then its tiles go whole to the window
+        for (int r = tileRow(b.y0), bottom = tileRow(b.y1 - 1); r <= bottom; r++) {
+            rows_[r] |= bits;
+            if (full) blocks_[r] |= bits, whole_[r] |= bits;
+        }
+        if (full) return;
+        lone_[loneCount_++] = {static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
+                               static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.y1)};
     }
+
+    void addPixel(int x, int y) { addLone({x, y, x + 1, y + 1}); }
 
     bool touches(const Box& b) const {
         if (b.empty()) return false;
@@ -71,15 +82,32 @@ class DirtyTiles {
         return false;
     }
 
-    // The tiles of row `r`, one bit a column from bit 0.
-    std::uint64_t row(int r) const { return rows_[r]; }
+    // Whether the tile of the pixel (x, y), which must be on the screen, is marked.
+    bool touchesPixel(int x, int y) const { return rows_[tileRow(y)] >> column(x) & 1; }
+
+    // The tiles of row `r` that boxes marked, one bit a column from bit 0: the window gets them
+    // by blocks (see marked()).
+    std::uint64_t blockRow(int r) const { return blocks_[r]; }
+
+    // Calls `copy(box)` for each lone box that blocks of tiles do not cover whole; one in a tile
+    // with only small boxes may be copied twice, which costs a little and changes nothing.
+    template <class Copy> void eachLoneBox(Copy&& copy) const {
+        for (int i = 0; i < loneCount_; i++) {
+            const LoneBox& l = lone_[i];
+            const Box b{l.x0, l.y0, l.x1, l.y1};
+            const std::uint64_t bits = columns(b);
+            if ((whole_[tileRow(b.y0)] & bits) != bits ||
+                (whole_[tileRow(b.y1 - 1)] & bits) != bits)
+                copy(b);
+        }
+    }
 
     // The smallest rectangle that holds every box marked in the block of tiles from column
-    // `first` to `last` and row `top` to `bottom`, all of which must be marked. Its left edge
-    // lies in the first column and its top in the top row, and so on, as every tile of the
+    // `first` to `last` and row `top` to `bottom`, all of which boxes must have marked. Its left
+    // edge lies in the first column and its top in the top row, and so on, as every tile of the
     // block holds something.
     Box marked(int first, int last, int top, int bottom) const {
-        if (first == last && top == bottom && !(whole_[top] >> first & 1)) { // a star's tile
+        if (first == last && top == bottom && !(whole_[top] >> first & 1)) { // a spark's tile
             const Part& p = parts_[top][first];
             return {first * TILE_W + std::countr_zero(static_cast<unsigned>(p.columns)),
                     top * TILE_H + std::countr_zero(static_cast<unsigned>(p.lines)),
@@ -126,8 +154,15 @@ class DirtyTiles {
         return upToLast & ~((1ull << first) - 1);
     }
 
-    std::array<std::uint64_t, ROWS> rows_{};
+    struct LoneBox {
+        std::int16_t x0, y0, x1, y1;
+    };
+
+    std::array<std::uint64_t, ROWS> rows_{};   // every mark
+    std::array<std::uint64_t, ROWS> blocks_{}; // the marks of boxes
     std::array<std::uint64_t, ROWS> whole_{};
     std::uint64_t smallRows_ = 0; // the rows whose parts hold anything
     std::array<std::array<Part, COLUMNS>, ROWS> parts_;
+    std::array<LoneBox, MOST_LONE> lone_;
+    int loneCount_ = 0;
 };

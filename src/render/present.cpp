@@ -62,7 +62,8 @@ struct Run {
     int since;       // the row where the run began
 };
 
-constexpr int MOST_BOXES = DirtyTiles::COLUMNS * DirtyTiles::ROWS / 2 + DirtyTiles::COLUMNS;
+constexpr int MOST_BOXES =
+    DirtyTiles::COLUMNS * DirtyTiles::ROWS / 2 + DirtyTiles::COLUMNS + DirtyTiles::MOST_LONE;
 std::array<Box, MOST_BOXES> boxes;
 
 } // namespace
@@ -80,7 +81,7 @@ void presentTiles(const DirtyTiles& tiles) {
     Run* next = runsB.data();
     int openCount = 0;
     for (int r = 0; r <= DirtyTiles::ROWS; r++) {
-        std::uint64_t bits = r < DirtyTiles::ROWS ? tiles.row(r) : 0;
+        std::uint64_t bits = r < DirtyTiles::ROWS ? tiles.blockRow(r) : 0;
         int nextCount = 0;
         int o = 0;
         while (bits) {
@@ -106,5 +107,6 @@ void presentTiles(const DirtyTiles& tiles) {
         std::swap(open, next);
         openCount = nextCount;
     }
+    tiles.eachLoneBox([&](const Box& b) { boxes[count++] = b; });
     if (count > 0) presentBoxes(boxes.data(), count);
 }

@@ -1,7 +1,7 @@
-// The grid of changed tiles a frame copies to the window by. A star's pixel marks it the short
-// way; that must leave the grid exactly as marking its one-pixel box does. The grid is cleared
-// between frames, and what a block of tiles reports must be the bounds of what this frame
-// marked there, nothing of the frame before.
+// The grid of changed tiles a frame copies to the window by. A star's pixel marks its tile as
+// its one-pixel box would, but is copied as itself; it must never be left out of the copy. The
+// grid is cleared between frames, and what a block of tiles reports must be the bounds of what
+// this frame marked there, nothing of the frame before.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -19,18 +19,35 @@ std::string show(const Box& b) {
            "," + std::to_string(b.y1) + "}";
 }
 
-// Every row of tiles, and for each marked tile what it reports alone, as text to compare.
+// Every row of tiles, and for each tile boxes marked what it reports alone, then the lone pixels
+// copied by themselves, as text to compare.
 std::string state(const Tiles& t) {
     std::string s;
     for (int r = 0; r < Tiles::ROWS; r++) {
-        std::uint64_t bits = t.row(r);
+        std::uint64_t bits = t.blockRow(r);
         if (!bits) continue;
         s += "row " + std::to_string(r) + ":";
         for (int c = 0; c < Tiles::COLUMNS; c++)
             if (bits >> c & 1) s += " " + std::to_string(c) + show(t.marked(c, c, r, r));
         s += "\n";
     }
+    t.eachLoneBox([&](const Box& b) { s += "lone " + show(b) + "\n"; });
     return s;
+}
+
+// The pixels the window is sent: each block tile's reported box and each lone pixel.
+std::vector<bool> copied(const Tiles& t) {
+    std::vector<bool> at(640 * 480);
+    auto fill = [&](const Box& b) {
+        for (int y = b.y0; y < b.y1; y++)
+            for (int x = b.x0; x < b.x1; x++)
+                at[y * 640 + x] = true;
+    };
+    for (int r = 0; r < Tiles::ROWS; r++)
+        for (int c = 0; c < Tiles::COLUMNS; c++)
+            if (t.blockRow(r) >> c & 1) fill(t.marked(c, c, r, r));
+    t.eachLoneBox(fill);
+    return at;
 }
 
 struct Point {
@@ -55,7 +72,7 @@ const std::vector<std::vector<Point>> PIXEL_GROUPS = {
     {{31, 15}, {32, 16}, {47, 23}},
 };
 
-TEST(DirtyTilesTest, APixelMarksWhatItsOneByOneBoxMarks) {
+TEST(DirtyTilesTest, APixelMarksItsTileAsItsBoxDoesAndIsCopiedAsItself) {
     for (const auto& group : PIXEL_GROUPS) {
         // Alone, and over a larger box that already claims some tiles whole.
         for (bool overLarge : {false, true}) {
@@ -70,11 +87,36 @@ TEST(DirtyTilesTest, APixelMarksWhatItsOneByOneBoxMarks) {
             }
             std::string where = "first pixel " + std::to_string(group[0].x) + "," +
                                 std::to_string(group[0].y) + (overLarge ? " over a box" : "");
-            EXPECT_EQ(state(byPixel), state(byBox)) << where;
+            for (int y = 0; y < 480; y += Tiles::TILE_H)
+                for (int x = 0; x < 640; x += Tiles::TILE_W) {
+                    Box tile{x, y, x + Tiles::TILE_W, y + Tiles::TILE_H};
+                    ASSERT_EQ(byPixel.touches(tile), byBox.touches(tile))
+                        << where << ", tile at " << x << "," << y;
+                    ASSERT_EQ(byPixel.touchesPixel(x, y), byBox.touches(tile))
+                        << where << ", tile at " << x << "," << y;
+                }
+            // Every pixel goes to the window, and nothing the boxes would not have sent.
+            std::vector<bool> sent = copied(byPixel), sentByBox = copied(byBox);
             for (const Point& p : group)
-                EXPECT_TRUE(byPixel.touches({p.x, p.y, p.x + 1, p.y + 1})) << where;
+                EXPECT_TRUE(sent[p.y * 640 + p.x]) << where << ": " << p.x << "," << p.y;
+            for (int i = 0; i < 640 * 480; i++)
+                if (sent[i] && !sentByBox[i])
+                    ADD_FAILURE() << where << ": sends " << i % 640 << "," << i / 640;
         }
     }
+}
+
+// More pixels than the grid keeps lone still all reach the window.
+TEST(DirtyTilesTest, PixelsBeyondWhatIsKeptLoneAreStillCopied) {
+    Tiles t;
+    std::vector<Point> all;
+    for (int i = 0; i < Tiles::MOST_LONE + 40; i++)
+        all.push_back({(i * 37) % 640, (i * 53) % 480});
+    for (const Point& p : all)
+        t.addPixel(p.x, p.y);
+    std::vector<bool> sent = copied(t);
+    for (const Point& p : all)
+        EXPECT_TRUE(sent[p.y * 640 + p.x]) << p.x << "," << p.y;
 }
 
 // What one tile or a block of tiles reports: the bounds of the boxes marked in it, or the whole
@@ -125,11 +167,12 @@ TEST(DirtyTilesTest, ClearingForgetsEverythingTheLastFrameMarked) {
     t.add({0, 0, 40, 20}); // over the tile of the two above
     t.addPixel(200, 300);
     t.clear();
-    for (int r = 0; r < Tiles::ROWS; r++)
-        EXPECT_EQ(t.row(r), 0u) << "row " << r;
+    EXPECT_EQ(state(t), "");
+    EXPECT_FALSE(t.touches({0, 0, 640, 480}));
     t.addPixel(8, 4);
+    t.add({3, 2, 4, 3});
     t.add({201, 301, 202, 302});
-    EXPECT_EQ(state(t), "row 0: 0{8,4,9,5}\nrow 37: 12{201,301,202,302}\n");
+    EXPECT_EQ(state(t), "row 0: 0{3,2,4,3}\nrow 37: 12{201,301,202,302}\nlone {8,4,9,5}\n");
 }
 
 } // namespace
