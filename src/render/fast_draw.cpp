@@ -6,9 +6,12 @@
 // row, and every row done in two to four vector moves whose blocks may overlap.
 #include "render/fast_draw.h"
 
+#include <allegro/internal/aintern.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -60,6 +63,10 @@ struct Span {
     s.h = std::min(s.h, source->h - s.sy);
 }
 
+// How a row goes onto the target; see onto().
+enum class Mode { Copy, Masked, Paint };
+int paintColour = 0; // for Mode::Paint
+
 // Loads and stores of 4, 8 and 16 bytes at any address.
 #ifdef __SSE2__
 using Block = __m128i;
@@ -89,45 +96,52 @@ template <> void store<16>(Byte* p, Block b) {
 
 // W pixels of the picture as they go onto the target: as they are for a plain copy; for a
 // masked one the picture's pixels where they are not 0 and the target's where they are (keep
-// the target where the picture is 0, then add the picture, which is 0 exactly there).
-template <bool Masked, int W> Block onto(const Byte* from, const Byte* to) {
+// the target where the picture is 0, then add the picture, which is 0 exactly there); for a
+// painted one the paint's colour where the picture is not 0 and the target's where it is.
+Block paint; // the painting colour in every byte
+
+template <Mode M, int W> Block onto(const Byte* from, const Byte* to) {
     Block pic = load<W>(from);
-    if constexpr (!Masked) return pic;
+    if constexpr (M == Mode::Copy) return pic;
     Block under = load<W>(to);
-    return _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(pic, _mm_setzero_si128()), under), pic);
+    Block clear = _mm_cmpeq_epi8(pic, _mm_setzero_si128());
+    if constexpr (M == Mode::Masked) return _mm_or_si128(_mm_and_si128(clear, under), pic);
+    return _mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, paint));
 }
 
 // Rows done in blocks that may overlap: a pixel done twice comes out the same. Every block of
 // a row is read before any is written, or a masked read of bytes that a store has just half
 // covered would wait for the store to finish.
-template <bool Masked, int W> void twoBlocks(const Byte* from, Byte* to, int n) { // W to 2W - 1
-    Block a = onto<Masked, W>(from, to);
-    Block b = onto<Masked, W>(from + n - W, to + n - W);
+template <Mode M, int W> void twoBlocks(const Byte* from, Byte* to, int n) { // W to 2W - 1
+    Block a = onto<M, W>(from, to);
+    Block b = onto<M, W>(from + n - W, to + n - W);
     store<W>(to, a);
     store<W>(to + n - W, b);
 }
-template <bool Masked> void fourBlocks(const Byte* from, Byte* to, int n) { // 32 to 63
-    Block a = onto<Masked, 16>(from, to);
-    Block b = onto<Masked, 16>(from + 16, to + 16);
-    Block c = onto<Masked, 16>(from + n - 32, to + n - 32);
-    Block d = onto<Masked, 16>(from + n - 16, to + n - 16);
+template <Mode M> void fourBlocks(const Byte* from, Byte* to, int n) { // 32 to 63
+    Block a = onto<M, 16>(from, to);
+    Block b = onto<M, 16>(from + 16, to + 16);
+    Block c = onto<M, 16>(from + n - 32, to + n - 32);
+    Block d = onto<M, 16>(from + n - 16, to + n - 16);
     store<16>(to, a);
     store<16>(to + 16, b);
     store<16>(to + n - 32, c);
     store<16>(to + n - 16, d);
 }
-template <bool Masked> void wideRow(const Byte* from, Byte* to, int n) { // 64 and more
-    Block last = onto<Masked, 16>(from + n - 16, to + n - 16);
+template <Mode M> void wideRow(const Byte* from, Byte* to, int n) { // 64 and more
+    Block last = onto<M, 16>(from + n - 16, to + n - 16);
     for (int i = 0; i + 16 < n; i += 16)
-        store<16>(to + i, onto<Masked, 16>(from + i, to + i));
+        store<16>(to + i, onto<M, 16>(from + i, to + i));
     store<16>(to + n - 16, last);
 }
 #endif
 
 // A pixel at a time: rows of 1 to 3, and every row where there is no SSE2.
-template <bool Masked> void pixelRow(const Byte* from, Byte* to, int n) {
-    for (int i = 0; i < n; i++)
-        if (!Masked || from[i]) to[i] = from[i];
+template <Mode M> void pixelRow(const Byte* from, Byte* to, int n) {
+    for (int i = 0; i < n; i++) {
+        if (M == Mode::Copy || from[i])
+            to[i] = M == Mode::Paint ? static_cast<Byte>(paintColour) : from[i];
+    }
 }
 
 // Whole rows of the width of the backdrop are left to the library, which does them best.
@@ -145,18 +159,18 @@ template <RowFn Row> void eachRow(BITMAP* source, BITMAP* target, const Span& s)
         Row(from[r] + s.sx, to[r] + s.dx, s.w);
 }
 
-template <bool Masked> void rows(BITMAP* source, BITMAP* target, const Span& s) {
-    if (!Masked && s.w >= 256) return eachRow<copyLong>(source, target, s);
+template <Mode M> void rows(BITMAP* source, BITMAP* target, const Span& s) {
+    if (M == Mode::Copy && s.w >= 256) return eachRow<copyLong>(source, target, s);
 #ifdef __SSE2__
-    if (s.w >= 64) return eachRow<wideRow<Masked>>(source, target, s);
-    if (s.w >= 32) return eachRow<fourBlocks<Masked>>(source, target, s);
-    if (s.w >= 16) return eachRow<twoBlocks<Masked, 16>>(source, target, s);
-    if (s.w >= 8) return eachRow<twoBlocks<Masked, 8>>(source, target, s);
-    if (s.w >= 4) return eachRow<twoBlocks<Masked, 4>>(source, target, s);
-    return eachRow<pixelRow<Masked>>(source, target, s);
+    if (s.w >= 64) return eachRow<wideRow<M>>(source, target, s);
+    if (s.w >= 32) return eachRow<fourBlocks<M>>(source, target, s);
+    if (s.w >= 16) return eachRow<twoBlocks<M, 16>>(source, target, s);
+    if (s.w >= 8) return eachRow<twoBlocks<M, 8>>(source, target, s);
+    if (s.w >= 4) return eachRow<twoBlocks<M, 4>>(source, target, s);
+    return eachRow<pixelRow<M>>(source, target, s);
 #else
-    if (!Masked) return eachRow<copyLong>(source, target, s);
-    return eachRow<pixelRow<Masked>>(source, target, s);
+    if (M == Mode::Copy) return eachRow<copyLong>(source, target, s);
+    return eachRow<pixelRow<M>>(source, target, s);
 #endif
 }
 
@@ -170,7 +184,7 @@ void copyArea(BITMAP* source, BITMAP* target, int x, int y, int w, int h) {
     Span s{x, y, x, y, w, h};
     clipSource(source, s);
     clipTarget(target, s);
-    if (s.w > 0 && s.h > 0) rows<false>(source, target, s);
+    if (s.w > 0 && s.h > 0) rows<Mode::Copy>(source, target, s);
 }
 
 void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int w, int h) {
@@ -181,5 +195,29 @@ void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int
     Span s{sx, sy, dx, dy, w, h};
     clipSource(pic, s);
     clipTarget(target, s);
-    if (s.w > 0 && s.h > 0) rows<true>(pic, target, s);
+    if (s.w > 0 && s.h > 0) rows<Mode::Masked>(pic, target, s);
+}
+
+void paintGlyph(BITMAP* glyph, BITMAP* target, int x, int y, int colour) {
+    Span s{0, 0, x, y, glyph->w, glyph->h};
+    clipTarget(target, s);
+    if (s.w <= 0 || s.h <= 0) return;
+    paintColour = colour;
+#ifdef __SSE2__
+    paint = _mm_set1_epi8(static_cast<char>(colour));
+#endif
+    rows<Mode::Paint>(glyph, target, s);
+}
+
+void fillArea(BITMAP* target, int x0, int y0, int x1, int y1, int colour) {
+    if (!plainBitmap(target) || _drawing_mode != DRAW_MODE_SOLID) {
+        rectfill(target, x0, y0, x1, y1, colour);
+        return;
+    }
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    Span s{0, 0, x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    clipTarget(target, s);
+    for (int r = 0; r < s.h; r++)
+        std::memset(target->line[s.dy + r] + s.dx, colour, s.w > 0 ? s.w : 0);
 }

@@ -28,3 +28,11 @@ void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int
 inline void drawMasked(BITMAP* target, BITMAP* pic, int x, int y) {
     copyMasked(pic, target, 0, 0, x, y, pic->w, pic->h);
 }
+
+// What Allegro's 8-bit draw_character does with no background colour: `colour` wherever the
+// glyph (a plain 8-bit bitmap) is not 0, onto `target` at (x, y), clipped to its clipping
+// rectangle. `target` must be a plain bitmap.
+void paintGlyph(BITMAP* glyph, BITMAP* target, int x, int y, int colour);
+
+// rectfill(target, x0, y0, x1, y1, colour).
+void fillArea(BITMAP* target, int x0, int y0, int x1, int y1, int colour);

@@ -11,6 +11,7 @@
 #include "frame/texts.h"
 #include "game/cannons.h"
 #include "game/world.h"
+#include "render/fast_draw.h"
 #include "render/hud_texts.h"
 
 namespace {
@@ -189,7 +190,7 @@ void drawHudPiece(int piece) {
     }
     HeatBar bar = heatBar(piece);
     if (bar.shown)
-        rectfill(backbuffer, bar.left, bar.base, bar.left + HEAT_BAR_W - 1, bar.top, bar.colour);
+        fillArea(backbuffer, bar.left, bar.base, bar.left + HEAT_BAR_W - 1, bar.top, bar.colour);
 }
 
 void markHud(HudMark marks[HUD_PIECE_COUNT]) {

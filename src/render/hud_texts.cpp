@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <allegro/internal/aintern.h>
+
 #include "frame/resources.h"
 #include "render/fast_draw.h"
 
@@ -17,6 +19,19 @@ constexpr int PICTURE_W = 640;
 BITMAP* pictures[TEXT_ITEMS];
 int pictureCount = 0;
 int pictureH = 0;
+
+// The pictures' own drawing routines, but for the glyphs: the fonts are colour fonts, whose
+// glyphs Allegro paints a pixel at a time with a library call per row, and the score's text is
+// painted afresh with each point it counts up.
+GFX_VTABLE pictureVtable;
+void (*allegroCharacter)(BITMAP*, BITMAP*, int, int, int, int) = nullptr;
+
+void drawCharacter(BITMAP* target, BITMAP* glyph, int x, int y, int colour, int background) {
+    if (background >= 0 || !plainBitmap(glyph))
+        allegroCharacter(target, glyph, x, y, colour, background);
+    else
+        paintGlyph(glyph, target, x, y, colour);
+}
 
 void textAt(BITMAP* b, FONT* f, Align align, const char* words, int x, int y, int colour) {
     switch (align) {
@@ -72,6 +87,12 @@ void prepareHudTexts() {
     for (BITMAP*& p : pictures) {
         p = create_bitmap_ex(8, PICTURE_W, pictureH);
         clear_to_color(p, 0);
+        if (!allegroCharacter) {
+            pictureVtable = *p->vtable;
+            allegroCharacter = pictureVtable.draw_character;
+            pictureVtable.draw_character = drawCharacter;
+        }
+        p->vtable = &pictureVtable;
     }
     pictureCount = TEXT_ITEMS;
 }

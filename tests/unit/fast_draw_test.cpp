@@ -1,9 +1,11 @@
-// The renderer's own row copies against Allegro's blit, masked_blit and draw_sprite on noise
-// pictures: every row width from 1 to 70 and some wide ones, each placed inside the target and
-// cut off at each edge and corner, and inside a narrowed clipping rectangle.
+// The renderer's own row copies against Allegro's blit, masked_blit, draw_sprite, the 8-bit
+// draw_character and rectfill on noise pictures: every row width from 1 to 70 and some wide
+// ones, each placed inside the target and cut off at each edge and corner, and inside a
+// narrowed clipping rectangle.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -164,6 +166,58 @@ TEST(FastDrawTest, CopiesKeepToANarrowedClippingRectangle) {
     t.clipBoth(0, 0, W - 1, H - 1);
     destroy_bitmap(pic);
     destroy_bitmap(source);
+}
+
+// A glyph painted in one colour where it is not 0, as Allegro's 8-bit draw_character does it
+// with no background: every width, each edge and corner, and a narrowed clipping rectangle.
+TEST(FastDrawTest, PaintGlyphMatchesDrawCharacter) {
+    Targets t;
+    auto both = [&](BITMAP* glyph, int x, int y, int colour) {
+        t.expected->vtable->draw_character(t.expected, glyph, x, y, colour, -1);
+        paintGlyph(glyph, t.actual, x, y, colour);
+    };
+    for (int w : widths())
+        for (int h : {1, 2, 11}) {
+            BITMAP* glyph = noiseBitmap(w, h, static_cast<unsigned>(w * 17 + h), 40);
+            for (const Place& p : placesFor(w, h)) {
+                both(glyph, p.x, p.y, 200 + w % 50);
+                ASSERT_EQ(differences(t.actual, t.expected), "") << w << "x" << h << " " << p.name;
+            }
+            destroy_bitmap(glyph);
+            t.reset();
+        }
+    t.clipBoth(50, 40, 300, 200);
+    BITMAP* glyph = noiseBitmap(23, 19, 4, 50);
+    for (int x : {20, 30, 49, 50, 51, 280, 290, 300, 301})
+        for (int y : {20, 30, 39, 40, 41, 185, 190, 200, 201}) {
+            both(glyph, x, y, 7);
+            ASSERT_EQ(differences(t.actual, t.expected), "") << "clipped, at " << x << "," << y;
+        }
+    t.clipBoth(0, 0, W - 1, H - 1);
+    destroy_bitmap(glyph);
+}
+
+TEST(FastDrawTest, FillAreaMatchesRectfill) {
+    Targets t;
+    struct Fill {
+        int x0, y0, x1, y1;
+    };
+    const Fill fills[] = {{10, 20, 14, 120},    {14, 120, 10, 20},    {300, 7, 300, 7},
+                          {-5, -6, 3, 4},       {630, 470, 700, 500}, {-20, 10, -1, 30},
+                          {100, 479, 105, 480}, {0, 0, W - 1, H - 1}};
+    for (bool narrowed : {false, true}) {
+        if (narrowed) t.clipBoth(50, 40, 300, 200);
+        for (const Fill& f : fills)
+            for (Fill g : {f, Fill{f.x0 + 45, f.y0 + 35, f.x1 + 45, f.y1 + 35}}) {
+                t.reset(); // a fill must not hide behind the same fill before it
+                rectfill(t.expected, g.x0, g.y0, g.x1, g.y1, 96);
+                fillArea(t.actual, g.x0, g.y0, g.x1, g.y1, 96);
+                ASSERT_EQ(differences(t.actual, t.expected), "")
+                    << g.x0 << "," << g.y0 << " to " << g.x1 << "," << g.y1
+                    << (narrowed ? " clipped" : "");
+            }
+    }
+    t.clipBoth(0, 0, W - 1, H - 1);
 }
 
 } // namespace
