@@ -73,8 +73,8 @@ void addStars() {
         }
         movedStars[movedStarCount++] = static_cast<std::int16_t>(i);
         bool wasOn = onTheScreen(wasX, wasY);
-        // A star drifts a pixel at most: its two places go to the window as one small box.
-        if (wasOn && isOn && std::abs(x - wasX) <= 1 && std::abs(y - wasY) <= 1) {
+        // A star drifts two pixels at most: its two places go to the window as one small box.
+        if (wasOn && isOn && std::abs(x - wasX) <= 2 && std::abs(y - wasY) <= 2) {
             dirty.addLone({std::min(x, wasX), std::min(y, wasY), std::max(x, wasX) + 1,
                            std::max(y, wasY) + 1});
             continue;

@@ -59,7 +59,8 @@ class DirtyTiles {
             rows_[r] |= bits, blocks_[r] |= bits, whole_[r] |= bits;
     }
 
-    // A small box copied to the window as itself, which must lie on the screen: a star's.
+    // A small box copied to the window as itself: a star's. It must lie on the screen and be
+    // no wider and no taller than a tile, so that it reaches two tiles at most each way.
     void addLone(const Box& b) {
         const std::uint64_t bits = columns(b);
         const bool full = loneCount_ == MOST_LONE; // then its tiles go whole to the window
@@ -95,9 +96,11 @@ class DirtyTiles {
         for (int i = 0; i < loneCount_; i++) {
             const LoneBox& l = lone_[i];
             const Box b{l.x0, l.y0, l.x1, l.y1};
-            const std::uint64_t bits = columns(b);
-            if ((whole_[tileRow(b.y0)] & bits) != bits ||
-                (whole_[tileRow(b.y1 - 1)] & bits) != bits)
+            // Covered whole when the tiles of its four corners are whole.
+            if (!(whole_[tileRow(b.y0)] >> column(b.x0) & 1) ||
+                !(whole_[tileRow(b.y1 - 1)] >> column(b.x1 - 1) & 1) ||
+                !(whole_[tileRow(b.y0)] >> column(b.x1 - 1) & 1) ||
+                !(whole_[tileRow(b.y1 - 1)] >> column(b.x0) & 1))
                 copy(b);
         }
     }

@@ -106,6 +106,24 @@ TEST(DirtyTilesTest, APixelMarksItsTileAsItsBoxDoesAndIsCopiedAsItself) {
     }
 }
 
+// A star's box across tile borders, with all but one of its four tiles claimed whole by larger
+// boxes: the part in the fourth still reaches the window, whichever tile that is.
+TEST(DirtyTilesTest, ALoneBoxPartlyInWholeTilesIsStillCopied) {
+    const Box star{30, 6, 33, 10}; // tiles (1, 0), (2, 0), (1, 1), (2, 1)
+    // Each two tiles wide, as a box within one tile keeps only its own pixels.
+    const Box tiles[] = {{0, 0, 32, 8}, {32, 0, 64, 8}, {0, 8, 32, 16}, {32, 8, 64, 16}};
+    for (int open = 0; open < 4; open++) {
+        Tiles t;
+        for (int i = 0; i < 4; i++)
+            if (i != open) t.add(tiles[i]);
+        t.addLone(star);
+        std::vector<bool> sent = copied(t);
+        for (int y = star.y0; y < star.y1; y++)
+            for (int x = star.x0; x < star.x1; x++)
+                EXPECT_TRUE(sent[y * 640 + x]) << "open tile " << open << ": " << x << "," << y;
+    }
+}
+
 // More pixels than the grid keeps lone still all reach the window.
 TEST(DirtyTilesTest, PixelsBeyondWhatIsKeptLoneAreStillCopied) {
     Tiles t;
