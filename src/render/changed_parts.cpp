@@ -36,6 +36,7 @@ bool anyChanged = false;
 // for this frame, taken once before it is compared and kept after it is drawn.
 bool known = false;
 std::array<CannonLook, 2> lastLooks, looks;
+std::array<Box, 2> lastCannonBoxes, cannonBoxes; // cannonPartBox of the looks
 std::array<HudMark, HUD_PIECE_COUNT> lastHud, hud;
 std::array<int, STAR_COUNT> lastStarColours;
 
@@ -106,8 +107,8 @@ void addCannons() {
         CannonLook was = lastLooks[static_cast<int>(side)];
         CannonLook now = looks[static_cast<int>(side)];
         if (!was.alive && !now.alive) continue;
-        add(Kind::Cannon, static_cast<int>(side), !(now == was), cannonPartBox(side, was),
-            cannonPartBox(side, now));
+        add(Kind::Cannon, static_cast<int>(side), !(now == was),
+            lastCannonBoxes[static_cast<int>(side)], cannonBoxes[static_cast<int>(side)]);
     }
 }
 
@@ -215,6 +216,8 @@ void draw() {
 // The cannons and the display as this frame shows them; the display must be laid out.
 void takeLooks() {
     looks = {cannonLook(Side::Left), cannonLook(Side::Right)};
+    for (Side side : {Side::Left, Side::Right})
+        cannonBoxes[static_cast<int>(side)] = cannonPartBox(side, looks[static_cast<int>(side)]);
     markHud(hud.data());
 }
 
@@ -229,6 +232,7 @@ void keepStar(int i) {
 
 void keepLooks() {
     lastLooks = looks;
+    lastCannonBoxes = cannonBoxes;
     lastHud = hud;
 }
 
