@@ -1,6 +1,8 @@
 // The star field: single pixels, so each one is restored by itself rather than by a rectangle.
 // Pixels go straight to the rows of a plain memory bitmap; a star outside its clipping
 // rectangle, or any other kind of bitmap, takes Allegro's clipped pixel calls.
+#include <algorithm>
+
 #include "game/world.h"
 #include "render/fast_draw.h"
 #include "render/stars.h"
@@ -10,12 +12,29 @@ namespace {
 // The clipping rectangle of a plain bitmap, or an empty one for any other, so that every
 // pixel of the latter goes the slow way. The loops over all stars work it out once.
 struct Inside {
-    int x0, y0, x1, y1;
+    int x0, y0, w, h;
     explicit Inside(BITMAP* b)
-        : x0(b->cl), y0(b->ct), x1(plainBitmap(b) ? b->cr : b->cl),
-          y1(plainBitmap(b) ? b->cb : b->ct) {}
-    bool has(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+        : x0(b->cl), y0(b->ct), w(plainBitmap(b) ? b->cr - b->cl : 0),
+          h(plainBitmap(b) ? b->cb - b->ct : 0) {}
+    // Both at once: the part of the screen inside both rectangles.
+    Inside(const Inside& a, const Inside& b)
+        : x0(std::max(a.x0, b.x0)), y0(std::max(a.y0, b.y0)),
+          w(std::max(0, std::min(a.x0 + a.w, b.x0 + b.w) - x0)),
+          h(std::max(0, std::min(a.y0 + a.h, b.y0 + b.h) - y0)) {}
+    bool has(int x, int y) const {
+        return static_cast<unsigned>(x - x0) < static_cast<unsigned>(w) &&
+               static_cast<unsigned>(y - y0) < static_cast<unsigned>(h);
+    }
 };
+
+// The slow ways, out of the loops so that these keep their values in registers.
+[[gnu::noinline, gnu::cold]] void plotClipped(BITMAP* target, int x, int y, int colour) {
+    putpixel(target, x, y, colour);
+}
+
+[[gnu::noinline, gnu::cold]] void restoreClipped(BITMAP* target, BITMAP* source, int x, int y) {
+    putpixel(target, x, y, getpixel(source, x, y));
+}
 
 [[gnu::always_inline]] inline void plot(BITMAP* target, const Inside& inside, const Star& s) {
     int x = static_cast<int>(s.x);
@@ -23,17 +42,18 @@ struct Inside {
     if (inside.has(x, y))
         target->line[y][x] = static_cast<unsigned char>(s.colour);
     else
-        putpixel(target, x, y, s.colour);
+        plotClipped(target, x, y, s.colour);
 }
 
-[[gnu::always_inline]] inline void restore(BITMAP* target, const Inside& into, BITMAP* source,
-                                           const Inside& from, const Star& s) {
+// `both` is the part inside the clipping rectangles of target and source.
+[[gnu::always_inline]] inline void restore(BITMAP* target, BITMAP* source, const Inside& both,
+                                           const Star& s) {
     int x = static_cast<int>(s.drawnX);
     int y = static_cast<int>(s.drawnY);
-    if (into.has(x, y) && from.has(x, y))
+    if (both.has(x, y))
         target->line[y][x] = source->line[y][x];
     else
-        putpixel(target, x, y, getpixel(source, x, y));
+        restoreClipped(target, source, x, y);
 }
 
 } // namespace
@@ -48,9 +68,9 @@ void drawStars(BITMAP* target) {
 }
 
 void eraseStars(BITMAP* target, BITMAP* source) {
-    const Inside into(target), from(source);
+    const Inside both{Inside(target), Inside(source)};
     for (const Star& s : stars)
-        restore(target, into, source, from, s);
+        restore(target, source, both, s);
 }
 
 void plotStars(BITMAP* target, const std::int16_t* which, int count) {
@@ -60,7 +80,7 @@ void plotStars(BITMAP* target, const std::int16_t* which, int count) {
 }
 
 void eraseStars(BITMAP* target, BITMAP* source, const std::int16_t* which, int count) {
-    const Inside into(target), from(source);
+    const Inside both{Inside(target), Inside(source)};
     for (int i = 0; i < count; i++)
-        restore(target, into, source, from, stars[which[i]]);
+        restore(target, source, both, stars[which[i]]);
 }
