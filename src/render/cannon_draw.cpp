@@ -8,6 +8,7 @@
 #include "frame/resources.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
+#include "render/turned_sprite.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ Box cannonPartBox(Side side, const CannonLook& look) {
 void drawBarrel(Side side) {
     const Cannon& c = cannon(side);
     if (!c.alive) return;
-    pivot_sprite(backbuffer, FRAME_BITMAP(OBJ_BARREL), c.x, c.y, BARREL_PIVOT_X, BARREL_PIVOT_Y,
-                 cannonLook(side).angle);
+    drawTurned(backbuffer, FRAME_BITMAP(OBJ_BARREL), c.x, c.y, BARREL_PIVOT_X, BARREL_PIVOT_Y,
+               cannonLook(side).angle);
 }
 
 void drawBody(Side side) {

@@ -1,0 +1,235 @@
+// A turned picture drawn straight into an 8-bit memory bitmap; see turned_sprite.h.
+//
+// The cannon barrels follow the mouse, so a frame after a tick turns both of them. Allegro's
+// rotation (rotate.c, giftware) pays for every row a call through a pointer, a bank switch and
+// an unsigned-index read through the row table, which made the two barrels over a tenth of such
+// a frame. This routine is that rotation's own fixed-point arithmetic, step for step, so that
+// rounding, the rows and ends it picks, its guards against reading outside the picture and its
+// clipping come out the same; only the 8-bit row drawing is done here in one tight loop.
+
+#include "render/turned_sprite.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "render/fast_draw.h"
+
+namespace {
+
+using Byte = unsigned char;
+
+constexpr fixed ONE = 0x10000;
+constexpr fixed HALF = 0x8000;
+
+// Sums and products that Allegro lets wrap (a saturated slope added to a corner, say) wrap
+// here too instead of being undefined.
+inline fixed plus(fixed a, fixed b) {
+    return static_cast<fixed>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline fixed minus(fixed a, fixed b) {
+    return static_cast<fixed>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline fixed times(int a, fixed b) {
+    return static_cast<fixed>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// Where the picture's corners land, clockwise from its top left, in target pixels (16.16,
+// 0 the top left edge of pixel 0). Sine and cosine come from the C library and are rounded to
+// 16.16 away from zero; angles are first brought into half a turn either way.
+void turnedCorners(int w, int h, fixed x, fixed y, fixed cx, fixed cy, fixed angle, fixed xs[4],
+                   fixed ys[4]) {
+    angle &= 0xffffff;
+    if (angle >= 0x800000) angle -= 0x1000000;
+    const double turn = angle * (AL_PI / static_cast<double>(0x800000));
+    const double sine = std::sin(turn), cosine = std::cos(turn);
+    const fixed c = static_cast<int>(cosine >= 0 ? cosine * ONE + 0.5 : cosine * ONE - 0.5);
+    const fixed s = static_cast<int>(sine >= 0 ? sine * ONE + 0.5 : sine * ONE - 0.5);
+    const fixed fw = w << 16, fh = h << 16;
+    const fixed left = x - fixmul(cx, c) + fixmul(cy, s);
+    const fixed top = y - fixmul(cx, s) - fixmul(cy, c);
+    xs[0] = left;
+    ys[0] = top;
+    xs[1] = left + fixmul(fw, c);
+    ys[1] = top + fixmul(fw, s);
+    xs[3] = left - fixmul(fh, s);
+    ys[3] = top + fixmul(fh, c);
+    xs[2] = xs[1] + xs[3] - xs[0];
+    ys[2] = ys[1] + ys[3] - ys[0];
+}
+
+inline bool outside(fixed v, int size) {
+    return static_cast<unsigned>(v >> 16) >= static_cast<unsigned>(size);
+}
+
+// Allegro's guard against rounding that would read outside the picture: moves the row's ends
+// [l, r] (and the source point sx, sy of its first pixel) inwards until both ends read inside,
+// or says the row is skipped. Kept with its quirks: a row moved in at the left for the source
+// row does not move its source column, and one test shifts before the unsigned cast.
+bool fitRow(fixed& l, fixed& r, fixed& sx, fixed& sy, fixed dx, fixed dy, int w, int h) {
+    if (outside(sx, w)) {
+        if ((sx < 0 && dx <= 0) || (sx > 0 && dx >= 0)) return false;
+        do {
+            sx = plus(sx, dx);
+            l = plus(l, ONE);
+            if (l > r) return false;
+        } while (outside(sx, w));
+    }
+    fixed end = plus(sx, times((r - l) >> 16, dx));
+    if (outside(end, w)) {
+        if (!((end < 0 && dx <= 0) || (end > 0 && dx >= 0))) return false;
+        do {
+            r = minus(r, ONE);
+            end = minus(end, dx);
+            if (l > r) return false;
+        } while (outside(end, w));
+    }
+    if (outside(sy, h)) {
+        if ((sy < 0 && dy <= 0) || (sy > 0 && dy >= 0)) return false;
+        do {
+            sy = plus(sy, dy);
+            l = plus(l, ONE);
+            if (l > r) return false;
+        } while ((static_cast<unsigned>(sy) >> 16) >= static_cast<unsigned>(h));
+    }
+    end = plus(sy, times((r - l) >> 16, dy));
+    if (outside(end, h)) {
+        if (!((end < 0 && dy <= 0) || (end > 0 && dy >= 0))) return false;
+        do {
+            r = minus(r, ONE);
+            end = minus(end, dy);
+            if (l > r) return false;
+        } while (outside(end, h));
+    }
+    return true;
+}
+
+// Pixels l..r of one target row, the first from (sx, sy) of the picture, each next one a step
+// of (dx, dy) further; colour 0 is left out.
+inline void drawRow(Byte* row, int l, int r, const Byte* const* pic, fixed sx, fixed sy, fixed dx,
+                    fixed dy) {
+    for (int x = l; x <= r; x++) {
+        const Byte c = pic[sy >> 16][sx >> 16];
+        if (c) row[x] = c;
+        sx += dx;
+        sy += dy;
+    }
+}
+
+// The picture mapped onto the parallelogram xs, ys: a target pixel is drawn when its centre
+// lies inside, from the picture pixel that covers it. Rows go from the top corner down, each
+// between the left and the right edge, which bend at the side corners.
+void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixed ys[4]) {
+    int topIndex = 0;
+    if (ys[1] < ys[0]) topIndex = 1;
+    if (ys[2] < ys[topIndex]) topIndex = 2;
+    if (ys[3] < ys[topIndex]) topIndex = 3;
+    const int next = (topIndex + 1) & 3, previous = (topIndex - 1) & 3;
+    const int turn = static_cast<double>(xs[next] - xs[topIndex]) *
+                                 static_cast<double>(ys[previous] - ys[topIndex]) >
+                             static_cast<double>(xs[previous] - xs[topIndex]) *
+                                 static_cast<double>(ys[next] - ys[topIndex])
+                         ? 1
+                         : -1;
+
+    // Corners in the order top, right, bottom, left; in the target and in the picture.
+    const int w = pic->w, h = pic->h;
+    fixed bx[4], by[4], px[4], py[4];
+    for (int i = 0, index = topIndex; i < 4; i++, index = (index + turn) & 3) {
+        bx[i] = xs[index];
+        by[i] = ys[index];
+        py[i] = index < 2 ? 0 : (h << 16) - 1;
+        px[i] = index == 0 || index == 3 ? 0 : (w << 16) - 1;
+    }
+    enum { TOP, RIGHT, BOTTOM, LEFT };
+
+    const fixed clipLeft = target->cl << 16;
+    const fixed clipRight = (target->cr << 16) - 1;
+    if (bx[LEFT] > clipRight && bx[TOP] > clipRight && bx[BOTTOM] > clipRight) return;
+    if (bx[RIGHT] < clipLeft && bx[TOP] < clipLeft && bx[BOTTOM] < clipLeft) return;
+
+    int clipBottom = plus(by[BOTTOM], HALF) >> 16;
+    if (clipBottom > target->cb) clipBottom = target->cb;
+    int y = plus(by[TOP], HALF) >> 16;
+    if (y < target->ct) y = target->ct;
+    if (y >= clipBottom) return;
+
+    // The left edge: its target x and its picture point, at the centre of row y, and their
+    // steps a row down.
+    fixed extra = (y << 16) + HALF - by[TOP];
+    fixed leftDx = fixdiv(bx[LEFT] - bx[TOP], by[LEFT] - by[TOP]);
+    fixed leftX = plus(bx[TOP], fixmul(extra, leftDx));
+    fixed picDx = fixdiv(px[LEFT] - px[TOP], by[LEFT] - by[TOP]);
+    fixed picX = plus(px[TOP], fixmul(extra, picDx));
+    fixed picDy = fixdiv(py[LEFT] - py[TOP], by[LEFT] - by[TOP]);
+    fixed picY = plus(py[TOP], fixmul(extra, picDy));
+    int leftEnd = plus(by[LEFT], HALF) >> 16;
+    if (leftEnd > clipBottom) leftEnd = clipBottom;
+
+    // The right edge: only its target x.
+    fixed rightDx = fixdiv(bx[RIGHT] - bx[TOP], by[RIGHT] - by[TOP]);
+    fixed rightX = plus(bx[TOP], fixmul(extra, rightDx));
+    int rightEnd = plus(by[RIGHT], HALF) >> 16;
+
+    // The picture step for one target pixel to the right, in doubles since it adds up along
+    // the row.
+    const fixed stepX = static_cast<fixed>((ys[3] - ys[0]) * 65536.0 * (65536.0 * w) /
+                                           ((xs[1] - xs[0]) * static_cast<double>(ys[3] - ys[0]) -
+                                            (xs[3] - xs[0]) * static_cast<double>(ys[1] - ys[0])));
+    const fixed stepY = static_cast<fixed>((ys[1] - ys[0]) * 65536.0 * (65536.0 * h) /
+                                           ((xs[3] - xs[0]) * static_cast<double>(ys[1] - ys[0]) -
+                                            (xs[1] - xs[0]) * static_cast<double>(ys[3] - ys[0])));
+
+    Byte* const* rows = target->line;
+    const Byte* const* picRows = pic->line;
+    while (true) {
+        if (y >= leftEnd) {
+            if (y >= clipBottom) break;
+            extra = (y << 16) + HALF - by[LEFT];
+            const fixed fall = by[BOTTOM] - by[LEFT];
+            leftDx = fixdiv(bx[BOTTOM] - bx[LEFT], fall);
+            leftX = plus(bx[LEFT], fixmul(extra, leftDx));
+            picDx = fixdiv(px[BOTTOM] - px[LEFT], fall);
+            picX = plus(px[LEFT], fixmul(extra, picDx));
+            picDy = fixdiv(py[BOTTOM] - py[LEFT], fall);
+            picY = plus(py[LEFT], fixmul(extra, picDy));
+            leftEnd = plus(by[BOTTOM], HALF) >> 16;
+            if (leftEnd > clipBottom) leftEnd = clipBottom;
+        }
+        if (y >= rightEnd) {
+            extra = (y << 16) + HALF - by[RIGHT];
+            rightDx = fixdiv(bx[BOTTOM] - bx[RIGHT], by[BOTTOM] - by[RIGHT]);
+            rightX = plus(bx[RIGHT], fixmul(extra, rightDx));
+            rightEnd = clipBottom;
+        }
+
+        // The first and last pixel whose centres are inside, cut to the clipping rectangle,
+        // and the picture point of the first.
+        fixed l = plus(leftX, HALF) & ~0xffff;
+        if (l < clipLeft) l = clipLeft;
+        fixed sx = plus(picX, fixmul(minus(plus(l, 0x7fff), leftX), stepX));
+        fixed sy = plus(picY, fixmul(minus(plus(l, 0x7fff), leftX), stepY));
+        fixed r = minus(rightX, HALF) & ~0xffff;
+        if (r > clipRight) r = clipRight;
+
+        if (l <= r && fitRow(l, r, sx, sy, stepX, stepY, w, h))
+            drawRow(rows[y], l >> 16, r >> 16, picRows, sx, sy, stepX, stepY);
+
+        y++;
+        leftX = plus(leftX, leftDx);
+        picX = plus(picX, picDx);
+        picY = plus(picY, picDy);
+        rightX = plus(rightX, rightDx);
+    }
+}
+
+} // namespace
+
+void drawTurned(BITMAP* target, BITMAP* pic, int x, int y, int cx, int cy, fixed angle) {
+    if (!plainBitmap(target) || !plainBitmap(pic) || !target->clip) {
+        pivot_sprite(target, pic, x, y, cx, cy, angle);
+        return;
+    }
+    fixed xs[4], ys[4];
+    turnedCorners(pic->w, pic->h, x << 16, y << 16, cx << 16, cy << 16, angle, xs, ys);
+    mapParallelogram(target, pic, xs, ys);
+}
