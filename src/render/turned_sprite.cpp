@@ -10,7 +10,11 @@
 #include "render/turned_sprite.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "render/fast_draw.h"
 
@@ -104,7 +108,9 @@ bool fitRow(fixed& l, fixed& r, fixed& sx, fixed& sy, fixed dx, fixed dy, int w,
 }
 
 // Pixels l..r of one target row, the first from (sx, sy) of the picture, each next one a step
-// of (dx, dy) further; colour 0 is left out.
+// of (dx, dy) further; colour 0 is left out. fitRow has put both ends inside the picture, so
+// every point between is inside too and no step leaves 0..65535 for either coordinate's
+// 16-bit whole part.
 inline void drawRow(Byte* row, int l, int r, const Byte* const* pic, fixed sx, fixed sy, fixed dx,
                     fixed dy) {
     for (int x = l; x <= r; x++) {
@@ -114,6 +120,97 @@ inline void drawRow(Byte* row, int l, int r, const Byte* const* pic, fixed sx, f
         sy += dy;
     }
 }
+
+#ifdef __SSE2__
+// The same for a picture whose rows lie `pitch` bytes apart and whose pixels all lie within
+// 65536 bytes of its first: eight pixels a step, their picture offsets (row * pitch + column)
+// worked out side by side in 16 bits, then read and put one by one. The points of pixels 0..3
+// and 4..7 of a step are sx + k * dx, the same sums the one-by-one walk makes.
+struct Steps {
+    __m128i x0, y0; // k * dx and k * dy for k = 0..3
+    __m128i x4, y4; // 4 * dx, 4 * dy in every lane
+    __m128i x8, y8; // 8 * dx, 8 * dy
+    __m128i pitch;  // in every 16-bit lane
+    fixed dx8, dy8;
+};
+
+Steps stepsFor(fixed dx, fixed dy, int pitch) {
+    auto lanes = [](fixed d) { return _mm_setr_epi32(0, d, times(2, d), times(3, d)); };
+    return {lanes(dx),
+            lanes(dy),
+            _mm_set1_epi32(times(4, dx)),
+            _mm_set1_epi32(times(4, dy)),
+            _mm_set1_epi32(times(8, dx)),
+            _mm_set1_epi32(times(8, dy)),
+            _mm_set1_epi16(static_cast<short>(pitch)),
+            times(8, dx),
+            times(8, dy)};
+}
+
+template <int Lane> inline void put(Byte* out, const Byte* pic, __m128i offsets) {
+    const Byte c = pic[_mm_extract_epi16(offsets, Lane)];
+    if (c) out[Lane] = c;
+}
+
+inline void drawRowByEights(Byte* row, int l, int r, const Byte* pic, const Steps& st, fixed sx,
+                            fixed sy) {
+    __m128i xa = _mm_add_epi32(_mm_set1_epi32(sx), st.x0);
+    __m128i ya = _mm_add_epi32(_mm_set1_epi32(sy), st.y0);
+    __m128i xb = _mm_add_epi32(xa, st.x4);
+    __m128i yb = _mm_add_epi32(ya, st.y4);
+    Byte* out = row + l;
+    int left = r - l + 1;
+    while (true) {
+        // Lanes past the row's end may hold any value; they are never read.
+        const __m128i columns = _mm_packs_epi32(_mm_srli_epi32(xa, 16), _mm_srli_epi32(xb, 16));
+        const __m128i rows = _mm_packs_epi32(_mm_srli_epi32(ya, 16), _mm_srli_epi32(yb, 16));
+        const __m128i offsets = _mm_add_epi16(_mm_mullo_epi16(rows, st.pitch), columns);
+        switch (left >= 8 ? 8 : left) {
+        case 8:
+            put<7>(out, pic, offsets);
+            [[fallthrough]];
+        case 7:
+            put<6>(out, pic, offsets);
+            [[fallthrough]];
+        case 6:
+            put<5>(out, pic, offsets);
+            [[fallthrough]];
+        case 5:
+            put<4>(out, pic, offsets);
+            [[fallthrough]];
+        case 4:
+            put<3>(out, pic, offsets);
+            [[fallthrough]];
+        case 3:
+            put<2>(out, pic, offsets);
+            [[fallthrough]];
+        case 2:
+            put<1>(out, pic, offsets);
+            [[fallthrough]];
+        default:
+            put<0>(out, pic, offsets);
+        }
+        left -= 8;
+        if (left <= 0) return;
+        out += 8;
+        xa = _mm_add_epi32(xa, st.x8);
+        xb = _mm_add_epi32(xb, st.x8);
+        ya = _mm_add_epi32(ya, st.y8);
+        yb = _mm_add_epi32(yb, st.y8);
+    }
+}
+
+// The distance between the picture's rows when it is the same for all of them and every pixel
+// lies within 65536 bytes of the first; otherwise 0.
+int evenPitch(BITMAP* pic) {
+    if (pic->w >= 32768 || pic->h >= 32768) return 0;
+    const std::ptrdiff_t pitch = pic->h > 1 ? pic->line[1] - pic->line[0] : pic->w;
+    if (pitch < pic->w || (pic->h - 1) * pitch + pic->w > 65536) return 0;
+    for (int y = 1; y < pic->h; y++)
+        if (pic->line[y] != pic->line[0] + y * pitch) return 0;
+    return static_cast<int>(pitch);
+}
+#endif
 
 // The picture mapped onto the parallelogram xs, ys: a target pixel is drawn when its centre
 // lies inside, from the picture pixel that covers it. Rows go from the top corner down, each
@@ -181,6 +278,10 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
 
     Byte* const* rows = target->line;
     const Byte* const* picRows = pic->line;
+#ifdef __SSE2__
+    const int pitch = evenPitch(pic);
+    const Steps steps = stepsFor(stepX, stepY, pitch);
+#endif
     while (true) {
         if (y >= leftEnd) {
             if (y >= clipBottom) break;
@@ -211,8 +312,14 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
         fixed r = minus(rightX, HALF) & ~0xffff;
         if (r > clipRight) r = clipRight;
 
-        if (l <= r && fitRow(l, r, sx, sy, stepX, stepY, w, h))
-            drawRow(rows[y], l >> 16, r >> 16, picRows, sx, sy, stepX, stepY);
+        if (l <= r && fitRow(l, r, sx, sy, stepX, stepY, w, h)) {
+#ifdef __SSE2__
+            if (pitch)
+                drawRowByEights(rows[y], l >> 16, r >> 16, picRows[0], steps, sx, sy);
+            else
+#endif
+                drawRow(rows[y], l >> 16, r >> 16, picRows, sx, sy, stepX, stepY);
+        }
 
         y++;
         leftX = plus(leftX, leftDx);

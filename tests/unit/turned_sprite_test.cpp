@@ -2,10 +2,12 @@
 // small pictures with holes, at every 1/16 of a binary degree round the full turn and at
 // pseudo-random 16.16 angles of any size and sign, placed inside a small target, hanging over
 // each edge and corner or mostly off it, and inside a narrowed clipping rectangle.
+// A picture too tall for the eight-at-a-time row drawer checks the one-by-one one.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -109,10 +111,13 @@ TEST(TurnedSpriteTest, DrawsWhatPivotSpriteDrawsAtEveryAngleAndPlace) {
     BITMAP* holes = noiseBitmap(7, 5, 13, 30);
     BITMAP* line = noiseBitmap(23, 1, 17, 20);
     BITMAP* post = noiseBitmap(2, 9, 19, 25);
+    // Too tall for offsets into it to fit 16 bits: drawn by the one-by-one walk.
+    BITMAP* strip = noiseBitmap(3, 22000, 29, 10);
     const Picture pictures[] = {{"barrel", FRAME_BITMAP(OBJ_BARREL), 0, 3},
                                 {"7x5 with holes", holes, 3, 2},
                                 {"23x1 line", line, 0, 0},
-                                {"2x9 post, pivot outside it", post, -4, 11}};
+                                {"2x9 post, pivot outside it", post, -4, 11},
+                                {"3x22000 strip", strip, 1, 11000}};
     Targets t;
     const std::vector<fixed> all = angles();
     std::vector<int> drawnAt(PLACES.size(), 0); // cases per place that changed a pixel
@@ -120,7 +125,7 @@ TEST(TurnedSpriteTest, DrawsWhatPivotSpriteDrawsAtEveryAngleAndPlace) {
         for (size_t i = 0; i < PLACES.size(); i++) {
             const Place& p = PLACES[i];
             // Clipping off lets Allegro write outside the target, so only whole pictures there.
-            if (!p.clipping && pic.pic->w > 20) continue;
+            if (!p.clipping && std::max(pic.pic->w, pic.pic->h) > 20) continue;
             for (fixed angle : all) {
                 t.prepare(p);
                 pivot_sprite(t.expected, pic.pic, p.x, p.y, pic.cx, pic.cy, angle);
@@ -137,6 +142,7 @@ TEST(TurnedSpriteTest, DrawsWhatPivotSpriteDrawsAtEveryAngleAndPlace) {
     destroy_bitmap(holes);
     destroy_bitmap(line);
     destroy_bitmap(post);
+    destroy_bitmap(strip);
 }
 
 // Targets that are not 8-bit memory bitmaps take Allegro's own routine.
