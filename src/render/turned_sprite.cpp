@@ -9,6 +9,7 @@
 
 #include "render/turned_sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,7 @@ inline bool outside(fixed v, int size) {
 // [l, r] (and the source point sx, sy of its first pixel) inwards until both ends read inside,
 // or says the row is skipped. Kept with its quirks: a row moved in at the left for the source
 // row does not move its source column, and one test shifts before the unsigned cast.
-bool fitRow(fixed& l, fixed& r, fixed& sx, fixed& sy, fixed dx, fixed dy, int w, int h) {
+bool fitRowSlowly(fixed& l, fixed& r, fixed& sx, fixed& sy, fixed dx, fixed dy, int w, int h) {
     if (outside(sx, w)) {
         if ((sx < 0 && dx <= 0) || (sx > 0 && dx >= 0)) return false;
         do {
@@ -105,6 +106,15 @@ bool fitRow(fixed& l, fixed& r, fixed& sx, fixed& sy, fixed dx, fixed dy, int w,
         } while (outside(end, h));
     }
     return true;
+}
+
+// Nearly every row reads inside at both ends as it is; only the others take the moves.
+inline bool fitRow(fixed& l, fixed& r, fixed& sx, fixed& sy, fixed dx, fixed dy, int w, int h) {
+    const int steps = (r - l) >> 16;
+    if (!outside(sx, w) && !outside(plus(sx, times(steps, dx)), w) && !outside(sy, h) &&
+        !outside(plus(sy, times(steps, dy)), h))
+        return true;
+    return fitRowSlowly(l, r, sx, sy, dx, dy, w, h);
 }
 
 // Pixels l..r of one target row, the first from (sx, sy) of the picture, each next one a step
@@ -152,6 +162,14 @@ template <int Lane> inline void put(Byte* out, const Byte* pic, __m128i offsets)
     if (c) out[Lane] = c;
 }
 
+// The picture offsets of the eight pixels whose points start at xa (pixels 0..3) and xb (4..7)
+// across and ya, yb down. Lanes past a row's end may hold any value; they are never read.
+inline __m128i offsetsOf(__m128i xa, __m128i xb, __m128i ya, __m128i yb, __m128i pitch) {
+    const __m128i columns = _mm_packs_epi32(_mm_srli_epi32(xa, 16), _mm_srli_epi32(xb, 16));
+    const __m128i rows = _mm_packs_epi32(_mm_srli_epi32(ya, 16), _mm_srli_epi32(yb, 16));
+    return _mm_add_epi16(_mm_mullo_epi16(rows, pitch), columns);
+}
+
 inline void drawRowByEights(Byte* row, int l, int r, const Byte* pic, const Steps& st, fixed sx,
                             fixed sy) {
     __m128i xa = _mm_add_epi32(_mm_set1_epi32(sx), st.x0);
@@ -160,43 +178,44 @@ inline void drawRowByEights(Byte* row, int l, int r, const Byte* pic, const Step
     __m128i yb = _mm_add_epi32(ya, st.y4);
     Byte* out = row + l;
     int left = r - l + 1;
-    while (true) {
-        // Lanes past the row's end may hold any value; they are never read.
-        const __m128i columns = _mm_packs_epi32(_mm_srli_epi32(xa, 16), _mm_srli_epi32(xb, 16));
-        const __m128i rows = _mm_packs_epi32(_mm_srli_epi32(ya, 16), _mm_srli_epi32(yb, 16));
-        const __m128i offsets = _mm_add_epi16(_mm_mullo_epi16(rows, st.pitch), columns);
-        switch (left >= 8 ? 8 : left) {
-        case 8:
-            put<7>(out, pic, offsets);
-            [[fallthrough]];
-        case 7:
-            put<6>(out, pic, offsets);
-            [[fallthrough]];
-        case 6:
-            put<5>(out, pic, offsets);
-            [[fallthrough]];
-        case 5:
-            put<4>(out, pic, offsets);
-            [[fallthrough]];
-        case 4:
-            put<3>(out, pic, offsets);
-            [[fallthrough]];
-        case 3:
-            put<2>(out, pic, offsets);
-            [[fallthrough]];
-        case 2:
-            put<1>(out, pic, offsets);
-            [[fallthrough]];
-        default:
-            put<0>(out, pic, offsets);
-        }
-        left -= 8;
-        if (left <= 0) return;
-        out += 8;
+    for (; left >= 8; left -= 8, out += 8) {
+        const __m128i offsets = offsetsOf(xa, xb, ya, yb, st.pitch);
+        put<0>(out, pic, offsets);
+        put<1>(out, pic, offsets);
+        put<2>(out, pic, offsets);
+        put<3>(out, pic, offsets);
+        put<4>(out, pic, offsets);
+        put<5>(out, pic, offsets);
+        put<6>(out, pic, offsets);
+        put<7>(out, pic, offsets);
         xa = _mm_add_epi32(xa, st.x8);
         xb = _mm_add_epi32(xb, st.x8);
         ya = _mm_add_epi32(ya, st.y8);
         yb = _mm_add_epi32(yb, st.y8);
+    }
+    if (left == 0) return;
+    const __m128i offsets = offsetsOf(xa, xb, ya, yb, st.pitch);
+    switch (left) {
+    case 7:
+        put<6>(out, pic, offsets);
+        [[fallthrough]];
+    case 6:
+        put<5>(out, pic, offsets);
+        [[fallthrough]];
+    case 5:
+        put<4>(out, pic, offsets);
+        [[fallthrough]];
+    case 4:
+        put<3>(out, pic, offsets);
+        [[fallthrough]];
+    case 3:
+        put<2>(out, pic, offsets);
+        [[fallthrough]];
+    case 2:
+        put<1>(out, pic, offsets);
+        [[fallthrough]];
+    default:
+        put<0>(out, pic, offsets);
     }
 }
 
@@ -211,6 +230,57 @@ int evenPitch(BITMAP* pic) {
     return static_cast<int>(pitch);
 }
 #endif
+
+// The left edge's target x and picture point and the right edge's target x at the centre of
+// the next row, and their steps a row down.
+struct Edges {
+    fixed leftX, leftDx, picX, picDx, picY, picDy, rightX, rightDx;
+};
+
+// What every row of one drawing shares.
+struct Rows {
+    Byte* const* target;
+    const Byte* const* pic;
+    fixed clipLeft, clipRight, stepX, stepY;
+    int w, h;
+#ifdef __SSE2__
+    int pitch;
+    Steps steps;
+#endif
+};
+
+// Rows y..end-1, between edges that run straight there.
+// Rows y..end-1, between edges that run straight there. Works on copies, which the pixel
+// stores (bytes, that may alias anything) cannot force to be read again.
+inline void drawRows(int y, int end, Edges& edges, const Rows& rows) {
+    Edges e = edges;
+    const Rows k = rows;
+    for (; y < end; y++) {
+        // The first and last pixel whose centres are inside, cut to the clipping rectangle,
+        // and the picture point of the first.
+        fixed l = plus(e.leftX, HALF) & ~0xffff;
+        if (l < k.clipLeft) l = k.clipLeft;
+        fixed sx = plus(e.picX, fixmul(minus(plus(l, 0x7fff), e.leftX), k.stepX));
+        fixed sy = plus(e.picY, fixmul(minus(plus(l, 0x7fff), e.leftX), k.stepY));
+        fixed r = minus(e.rightX, HALF) & ~0xffff;
+        if (r > k.clipRight) r = k.clipRight;
+
+        if (l <= r && fitRow(l, r, sx, sy, k.stepX, k.stepY, k.w, k.h)) {
+#ifdef __SSE2__
+            if (k.pitch)
+                drawRowByEights(k.target[y], l >> 16, r >> 16, k.pic[0], k.steps, sx, sy);
+            else
+#endif
+                drawRow(k.target[y], l >> 16, r >> 16, k.pic, sx, sy, k.stepX, k.stepY);
+        }
+
+        e.leftX = plus(e.leftX, e.leftDx);
+        e.picX = plus(e.picX, e.picDx);
+        e.picY = plus(e.picY, e.picDy);
+        e.rightX = plus(e.rightX, e.rightDx);
+    }
+    edges = e;
+}
 
 // The picture mapped onto the parallelogram xs, ys: a target pixel is drawn when its centre
 // lies inside, from the picture pixel that covers it. Rows go from the top corner down, each
@@ -276,56 +346,38 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
                                            ((xs[3] - xs[0]) * static_cast<double>(ys[1] - ys[0]) -
                                             (xs[1] - xs[0]) * static_cast<double>(ys[3] - ys[0])));
 
-    Byte* const* rows = target->line;
-    const Byte* const* picRows = pic->line;
+    Rows rows{target->line,   pic->line, clipLeft, clipRight, stepX, stepY, w, h,
 #ifdef __SSE2__
-    const int pitch = evenPitch(pic);
-    const Steps steps = stepsFor(stepX, stepY, pitch);
+              evenPitch(pic), {}
 #endif
-    while (true) {
+    };
+#ifdef __SSE2__
+    rows.steps = stepsFor(stepX, stepY, rows.pitch);
+#endif
+    Edges e{leftX, leftDx, picX, picDx, picY, picDy, rightX, rightDx};
+    // Every row from y down to the bottom (as cut), the edges bending once each at the rows of
+    // their corners. A bent edge runs on to the bottom, so each end is passed at most once.
+    while (y < clipBottom) {
         if (y >= leftEnd) {
-            if (y >= clipBottom) break;
             extra = (y << 16) + HALF - by[LEFT];
             const fixed fall = by[BOTTOM] - by[LEFT];
-            leftDx = fixdiv(bx[BOTTOM] - bx[LEFT], fall);
-            leftX = plus(bx[LEFT], fixmul(extra, leftDx));
-            picDx = fixdiv(px[BOTTOM] - px[LEFT], fall);
-            picX = plus(px[LEFT], fixmul(extra, picDx));
-            picDy = fixdiv(py[BOTTOM] - py[LEFT], fall);
-            picY = plus(py[LEFT], fixmul(extra, picDy));
-            leftEnd = plus(by[BOTTOM], HALF) >> 16;
-            if (leftEnd > clipBottom) leftEnd = clipBottom;
+            e.leftDx = fixdiv(bx[BOTTOM] - bx[LEFT], fall);
+            e.leftX = plus(bx[LEFT], fixmul(extra, e.leftDx));
+            e.picDx = fixdiv(px[BOTTOM] - px[LEFT], fall);
+            e.picX = plus(px[LEFT], fixmul(extra, e.picDx));
+            e.picDy = fixdiv(py[BOTTOM] - py[LEFT], fall);
+            e.picY = plus(py[LEFT], fixmul(extra, e.picDy));
+            leftEnd = clipBottom; // the bottom corner's row, as cut
         }
         if (y >= rightEnd) {
             extra = (y << 16) + HALF - by[RIGHT];
-            rightDx = fixdiv(bx[BOTTOM] - bx[RIGHT], by[BOTTOM] - by[RIGHT]);
-            rightX = plus(bx[RIGHT], fixmul(extra, rightDx));
+            e.rightDx = fixdiv(bx[BOTTOM] - bx[RIGHT], by[BOTTOM] - by[RIGHT]);
+            e.rightX = plus(bx[RIGHT], fixmul(extra, e.rightDx));
             rightEnd = clipBottom;
         }
-
-        // The first and last pixel whose centres are inside, cut to the clipping rectangle,
-        // and the picture point of the first.
-        fixed l = plus(leftX, HALF) & ~0xffff;
-        if (l < clipLeft) l = clipLeft;
-        fixed sx = plus(picX, fixmul(minus(plus(l, 0x7fff), leftX), stepX));
-        fixed sy = plus(picY, fixmul(minus(plus(l, 0x7fff), leftX), stepY));
-        fixed r = minus(rightX, HALF) & ~0xffff;
-        if (r > clipRight) r = clipRight;
-
-        if (l <= r && fitRow(l, r, sx, sy, stepX, stepY, w, h)) {
-#ifdef __SSE2__
-            if (pitch)
-                drawRowByEights(rows[y], l >> 16, r >> 16, picRows[0], steps, sx, sy);
-            else
-#endif
-                drawRow(rows[y], l >> 16, r >> 16, picRows, sx, sy, stepX, stepY);
-        }
-
-        y++;
-        leftX = plus(leftX, leftDx);
-        picX = plus(picX, picDx);
-        picY = plus(picY, picDy);
-        rightX = plus(rightX, rightDx);
+        const int end = std::min(leftEnd, rightEnd);
+        drawRows(y, end, e, rows);
+        y = end;
     }
 }
 

@@ -145,6 +145,65 @@ TEST(TurnedSpriteTest, DrawsWhatPivotSpriteDrawsAtEveryAngleAndPlace) {
     destroy_bitmap(strip);
 }
 
+// Pictures of many sizes turned about points inside and outside them: the rows whose ends
+// Allegro moves in because rounding would read outside the picture, at the left and right
+// and across and down, turn up among these. Each picture is part of a larger bitmap, as a
+// sub-bitmap, so its rows lie further apart than its width.
+TEST(TurnedSpriteTest, DrawsWhatPivotSpriteDrawsForManySizesAndPivots) {
+    constexpr int SIZE = 200;
+    BITMAP* noise = noiseBitmap(SIZE, SIZE, 3, 0);
+    BITMAP* expected = create_bitmap_ex(8, SIZE, SIZE);
+    BITMAP* actual = create_bitmap_ex(8, SIZE, SIZE);
+    struct Case {
+        int w, h, cx, cy;
+        fixed angle;
+    };
+    // Found by a search: the first rows that rounding would have read below or above the
+    // picture, the rest from the same generator.
+    std::vector<Case> cases = {{29, 36, 16, 37, static_cast<fixed>(0xb5d3481eu)},
+                               {34, 29, 27, 44, 0x3e6e88b},
+                               {24, 11, 13, 10, static_cast<fixed>(0xfce0f029u)},
+                               {13, 20, 38, 27, 0x33646a8e},
+                               {39, 30, -2, 21, static_cast<fixed>(0xf4db4908u)}};
+    uint32_t state = 7;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    for (int i = 0; i < 20000; i++) {
+        Case c;
+        c.w = 1 + static_cast<int>(next() % 40), c.h = 1 + static_cast<int>(next() % 40);
+        c.angle = static_cast<fixed>(next());
+        c.cx = static_cast<int>(next() % 50) - 5, c.cy = static_cast<int>(next() % 50) - 5;
+        cases.push_back(c);
+    }
+    unsigned seed = 0;
+    for (const Case& c : cases) {
+        // The picture is the middle of a larger one framed in colour 255, so that a pixel read
+        // from just outside it shows.
+        BITMAP* noisy = noiseBitmap(c.w, c.h, ++seed, 15);
+        BITMAP* framed = create_bitmap_ex(8, c.w + 4, c.h + 4);
+        clear_to_color(framed, 255);
+        blit(noisy, framed, 0, 0, 2, 2, c.w, c.h);
+        BITMAP* pic = create_sub_bitmap(framed, 2, 2, c.w, c.h);
+        blit(noise, expected, 0, 0, 0, 0, SIZE, SIZE);
+        blit(noise, actual, 0, 0, 0, 0, SIZE, SIZE);
+        pivot_sprite(expected, pic, 100, 100, c.cx, c.cy, c.angle);
+        drawTurned(actual, pic, 100, 100, c.cx, c.cy, c.angle);
+        destroy_bitmap(pic);
+        destroy_bitmap(framed);
+        destroy_bitmap(noisy);
+        for (int y = 0; y < SIZE; y++)
+            if (std::memcmp(actual->line[y], expected->line[y], SIZE) != 0)
+                FAIL() << c.w << "x" << c.h << " about (" << c.cx << ", " << c.cy << "), angle 0x"
+                       << std::hex << c.angle << std::dec << ": "
+                       << compareBitmaps(actual, expected);
+    }
+    destroy_bitmap(noise);
+    destroy_bitmap(expected);
+    destroy_bitmap(actual);
+}
+
 // Targets that are not 8-bit memory bitmaps take Allegro's own routine.
 TEST(TurnedSpriteTest, OtherTargetsGetAllegrosPixels) {
     BITMAP* pic = noiseBitmap(9, 4, 23, 30);
