@@ -5,7 +5,9 @@
 // an unsigned-index read through the row table, which made the two barrels over a tenth of such
 // a frame. This routine is that rotation's own fixed-point arithmetic, step for step, so that
 // rounding, the rows and ends it picks, its guards against reading outside the picture and its
-// clipping come out the same; only the 8-bit row drawing is done here in one tight loop.
+// clipping come out the same. What is done differently is only the work around it: no call
+// per row, the rows between two corners in one loop, and the pixels of a row eight at a time
+// when the picture is small enough for 16-bit offsets into it (the barrel is).
 
 #include "render/turned_sprite.h"
 
