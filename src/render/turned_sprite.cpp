@@ -143,7 +143,6 @@ struct Steps {
     __m128i x4, y4; // 4 * dx, 4 * dy in every lane
     __m128i x8, y8; // 8 * dx, 8 * dy
     __m128i pitch;  // in every 16-bit lane
-    fixed dx8, dy8;
 };
 
 Steps stepsFor(fixed dx, fixed dy, int pitch) {
@@ -154,9 +153,7 @@ Steps stepsFor(fixed dx, fixed dy, int pitch) {
             _mm_set1_epi32(times(4, dy)),
             _mm_set1_epi32(times(8, dx)),
             _mm_set1_epi32(times(8, dy)),
-            _mm_set1_epi16(static_cast<short>(pitch)),
-            times(8, dx),
-            times(8, dy)};
+            _mm_set1_epi16(static_cast<short>(pitch))};
 }
 
 template <int Lane> inline void put(Byte* out, const Byte* pic, __m128i offsets) {
@@ -251,7 +248,6 @@ struct Rows {
 #endif
 };
 
-// Rows y..end-1, between edges that run straight there.
 // Rows y..end-1, between edges that run straight there. Works on copies, which the pixel
 // stores (bytes, that may alias anything) cannot force to be read again.
 inline void drawRows(int y, int end, Edges& edges, const Rows& rows) {
