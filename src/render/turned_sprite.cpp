@@ -161,40 +161,12 @@ template <int Lane> inline void put(Byte* out, const Byte* pic, __m128i offsets)
     if (c) out[Lane] = c;
 }
 
-// The picture offsets of the eight pixels whose points start at xa (pixels 0..3) and xb (4..7)
-// across and ya, yb down. Lanes past a row's end may hold any value; they are never read.
-inline __m128i offsetsOf(__m128i xa, __m128i xb, __m128i ya, __m128i yb, __m128i pitch) {
-    const __m128i columns = _mm_packs_epi32(_mm_srli_epi32(xa, 16), _mm_srli_epi32(xb, 16));
-    const __m128i rows = _mm_packs_epi32(_mm_srli_epi32(ya, 16), _mm_srli_epi32(yb, 16));
-    return _mm_add_epi16(_mm_mullo_epi16(rows, pitch), columns);
-}
-
-inline void drawRowByEights(Byte* row, int l, int r, const Byte* pic, const Steps& st, fixed sx,
-                            fixed sy) {
-    __m128i xa = _mm_add_epi32(_mm_set1_epi32(sx), st.x0);
-    __m128i ya = _mm_add_epi32(_mm_set1_epi32(sy), st.y0);
-    __m128i xb = _mm_add_epi32(xa, st.x4);
-    __m128i yb = _mm_add_epi32(ya, st.y4);
-    Byte* out = row + l;
-    int left = r - l + 1;
-    for (; left >= 8; left -= 8, out += 8) {
-        const __m128i offsets = offsetsOf(xa, xb, ya, yb, st.pitch);
-        put<0>(out, pic, offsets);
-        put<1>(out, pic, offsets);
-        put<2>(out, pic, offsets);
-        put<3>(out, pic, offsets);
-        put<4>(out, pic, offsets);
-        put<5>(out, pic, offsets);
-        put<6>(out, pic, offsets);
+// Pixels 0..n-1 of a step, n from 1 to 8; a full step's constant 8 leaves no branch.
+inline void putFirst(Byte* out, const Byte* pic, __m128i offsets, int n) {
+    switch (n) {
+    case 8:
         put<7>(out, pic, offsets);
-        xa = _mm_add_epi32(xa, st.x8);
-        xb = _mm_add_epi32(xb, st.x8);
-        ya = _mm_add_epi32(ya, st.y8);
-        yb = _mm_add_epi32(yb, st.y8);
-    }
-    if (left == 0) return;
-    const __m128i offsets = offsetsOf(xa, xb, ya, yb, st.pitch);
-    switch (left) {
+        [[fallthrough]];
     case 7:
         put<6>(out, pic, offsets);
         [[fallthrough]];
@@ -216,6 +188,32 @@ inline void drawRowByEights(Byte* row, int l, int r, const Byte* pic, const Step
     default:
         put<0>(out, pic, offsets);
     }
+}
+
+// The picture offsets of the eight pixels whose points start at xa (pixels 0..3) and xb (4..7)
+// across and ya, yb down. Lanes past a row's end may hold any value; they are never read.
+inline __m128i offsetsOf(__m128i xa, __m128i xb, __m128i ya, __m128i yb, __m128i pitch) {
+    const __m128i columns = _mm_packs_epi32(_mm_srli_epi32(xa, 16), _mm_srli_epi32(xb, 16));
+    const __m128i rows = _mm_packs_epi32(_mm_srli_epi32(ya, 16), _mm_srli_epi32(yb, 16));
+    return _mm_add_epi16(_mm_mullo_epi16(rows, pitch), columns);
+}
+
+inline void drawRowByEights(Byte* row, int l, int r, const Byte* pic, const Steps& st, fixed sx,
+                            fixed sy) {
+    __m128i xa = _mm_add_epi32(_mm_set1_epi32(sx), st.x0);
+    __m128i ya = _mm_add_epi32(_mm_set1_epi32(sy), st.y0);
+    __m128i xb = _mm_add_epi32(xa, st.x4);
+    __m128i yb = _mm_add_epi32(ya, st.y4);
+    Byte* out = row + l;
+    int left = r - l + 1;
+    for (; left >= 8; left -= 8, out += 8) {
+        putFirst(out, pic, offsetsOf(xa, xb, ya, yb, st.pitch), 8);
+        xa = _mm_add_epi32(xa, st.x8);
+        xb = _mm_add_epi32(xb, st.x8);
+        ya = _mm_add_epi32(ya, st.y8);
+        yb = _mm_add_epi32(yb, st.y8);
+    }
+    if (left > 0) putFirst(out, pic, offsetsOf(xa, xb, ya, yb, st.pitch), left);
 }
 
 // The distance between the picture's rows when it is the same for all of them and every pixel
