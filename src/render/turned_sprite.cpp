@@ -68,46 +68,41 @@ inline bool outside(fixed v, int size) {
     return static_cast<unsigned>(v >> 16) >= static_cast<unsigned>(size);
 }
 
-// Allegro's guard against rounding that would read outside the picture: moves the row's ends
-// [l, r] (and the source point sx, sy of its first pixel) inwards until both ends read inside,
-// or says the row is skipped. Kept with its quirks: a row moved in at the left for the source
-// row does not move its source column, and one test shifts before the unsigned cast.
-bool fitRowSlowly(fixed& l, fixed& r, fixed& sx, fixed& sy, fixed dx, fixed dy, int w, int h) {
-    if (outside(sx, w)) {
-        if ((sx < 0 && dx <= 0) || (sx > 0 && dx >= 0)) return false;
-        do {
-            sx = plus(sx, dx);
-            l = plus(l, ONE);
-            if (l > r) return false;
-        } while (outside(sx, w));
-    }
-    fixed end = plus(sx, times((r - l) >> 16, dx));
-    if (outside(end, w)) {
-        if (!((end < 0 && dx <= 0) || (end > 0 && dx >= 0))) return false;
-        do {
-            r = minus(r, ONE);
-            end = minus(end, dx);
-            if (l > r) return false;
-        } while (outside(end, w));
-    }
-    if (outside(sy, h)) {
-        if ((sy < 0 && dy <= 0) || (sy > 0 && dy >= 0)) return false;
-        do {
-            sy = plus(sy, dy);
-            l = plus(l, ONE);
-            if (l > r) return false;
-        } while ((static_cast<unsigned>(sy) >> 16) >= static_cast<unsigned>(h));
-    }
-    end = plus(sy, times((r - l) >> 16, dy));
-    if (outside(end, h)) {
-        if (!((end < 0 && dy <= 0) || (end > 0 && dy >= 0))) return false;
-        do {
-            r = minus(r, ONE);
-            end = minus(end, dy);
-            if (l > r) return false;
-        } while (outside(end, h));
-    }
+// Allegro's guard against rounding that would read outside the picture, for one coordinate: a
+// row whose first pixel reads outside moves its left end in, one pixel and one step `d` of the
+// picture point `s` at a time, until it reads inside; false when the row is skipped. Only that
+// coordinate moves along: a row moved in for the picture row keeps its picture column. Kept
+// with its quirk: down the picture (ShiftFirst) the test shifts before the unsigned cast.
+template <bool ShiftFirst> bool fitStart(fixed& l, fixed r, fixed& s, fixed d, int size) {
+    if (!outside(s, size)) return true;
+    if ((s < 0 && d <= 0) || (s > 0 && d >= 0)) return false;
+    do {
+        s = plus(s, d);
+        l = plus(l, ONE);
+        if (l > r) return false;
+    } while (ShiftFirst ? (static_cast<unsigned>(s) >> 16) >= static_cast<unsigned>(size)
+                        : outside(s, size));
     return true;
+}
+
+// The same for the right end, whose picture point is worked out from the (moved) left end's.
+bool fitEnd(fixed l, fixed& r, fixed s, fixed d, int size) {
+    fixed end = plus(s, times((r - l) >> 16, d));
+    if (!outside(end, size)) return true;
+    if (!((end < 0 && d <= 0) || (end > 0 && d >= 0))) return false;
+    do {
+        r = minus(r, ONE);
+        end = minus(end, d);
+        if (l > r) return false;
+    } while (outside(end, size));
+    return true;
+}
+
+// Both ends [l, r] of a row (and the picture point sx, sy of its first pixel) moved inwards
+// until both read inside, across the picture and then down it; false when the row is skipped.
+bool fitRowSlowly(fixed& l, fixed& r, fixed& sx, fixed& sy, fixed dx, fixed dy, int w, int h) {
+    return fitStart<false>(l, r, sx, dx, w) && fitEnd(l, r, sx, dx, w) &&
+           fitStart<true>(l, r, sy, dy, h) && fitEnd(l, r, sy, dy, h);
 }
 
 // Nearly every row reads inside at both ends as it is; only the others take the moves.
@@ -234,6 +229,32 @@ struct Edges {
     fixed leftX, leftDx, picX, picDx, picY, picDy, rightX, rightDx;
 };
 
+// The parallelogram's corners in the order top, right, bottom, left; in the target (x, y) and
+// in the picture (px, py).
+enum { TOP, RIGHT, BOTTOM, LEFT };
+struct Corners {
+    fixed x[4], y[4], px[4], py[4];
+};
+
+// The left edge running from corner a to corner b, at the centre of row `row`.
+void leftEdge(Edges& e, const Corners& c, int a, int b, int row) {
+    const fixed extra = (row << 16) + HALF - c.y[a];
+    const fixed fall = c.y[b] - c.y[a];
+    e.leftDx = fixdiv(c.x[b] - c.x[a], fall);
+    e.leftX = plus(c.x[a], fixmul(extra, e.leftDx));
+    e.picDx = fixdiv(c.px[b] - c.px[a], fall);
+    e.picX = plus(c.px[a], fixmul(extra, e.picDx));
+    e.picDy = fixdiv(c.py[b] - c.py[a], fall);
+    e.picY = plus(c.py[a], fixmul(extra, e.picDy));
+}
+
+// The right edge, only its target x.
+void rightEdge(Edges& e, const Corners& c, int a, int b, int row) {
+    const fixed extra = (row << 16) + HALF - c.y[a];
+    e.rightDx = fixdiv(c.x[b] - c.x[a], c.y[b] - c.y[a]);
+    e.rightX = plus(c.x[a], fixmul(extra, e.rightDx));
+}
+
 // What every row of one drawing shares.
 struct Rows {
     Byte* const* target;
@@ -294,44 +315,33 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
                          ? 1
                          : -1;
 
-    // Corners in the order top, right, bottom, left; in the target and in the picture.
     const int w = pic->w, h = pic->h;
-    fixed bx[4], by[4], px[4], py[4];
+    Corners c;
     for (int i = 0, index = topIndex; i < 4; i++, index = (index + turn) & 3) {
-        bx[i] = xs[index];
-        by[i] = ys[index];
-        py[i] = index < 2 ? 0 : (h << 16) - 1;
-        px[i] = index == 0 || index == 3 ? 0 : (w << 16) - 1;
+        c.x[i] = xs[index];
+        c.y[i] = ys[index];
+        c.py[i] = index < 2 ? 0 : (h << 16) - 1;
+        c.px[i] = index == 0 || index == 3 ? 0 : (w << 16) - 1;
     }
-    enum { TOP, RIGHT, BOTTOM, LEFT };
 
     const fixed clipLeft = target->cl << 16;
     const fixed clipRight = (target->cr << 16) - 1;
-    if (bx[LEFT] > clipRight && bx[TOP] > clipRight && bx[BOTTOM] > clipRight) return;
-    if (bx[RIGHT] < clipLeft && bx[TOP] < clipLeft && bx[BOTTOM] < clipLeft) return;
+    if (c.x[LEFT] > clipRight && c.x[TOP] > clipRight && c.x[BOTTOM] > clipRight) return;
+    if (c.x[RIGHT] < clipLeft && c.x[TOP] < clipLeft && c.x[BOTTOM] < clipLeft) return;
 
-    int clipBottom = plus(by[BOTTOM], HALF) >> 16;
+    int clipBottom = plus(c.y[BOTTOM], HALF) >> 16;
     if (clipBottom > target->cb) clipBottom = target->cb;
-    int y = plus(by[TOP], HALF) >> 16;
+    int y = plus(c.y[TOP], HALF) >> 16;
     if (y < target->ct) y = target->ct;
     if (y >= clipBottom) return;
 
-    // The left edge: its target x and its picture point, at the centre of row y, and their
-    // steps a row down.
-    fixed extra = (y << 16) + HALF - by[TOP];
-    fixed leftDx = fixdiv(bx[LEFT] - bx[TOP], by[LEFT] - by[TOP]);
-    fixed leftX = plus(bx[TOP], fixmul(extra, leftDx));
-    fixed picDx = fixdiv(px[LEFT] - px[TOP], by[LEFT] - by[TOP]);
-    fixed picX = plus(px[TOP], fixmul(extra, picDx));
-    fixed picDy = fixdiv(py[LEFT] - py[TOP], by[LEFT] - by[TOP]);
-    fixed picY = plus(py[TOP], fixmul(extra, picDy));
-    int leftEnd = plus(by[LEFT], HALF) >> 16;
+    // Both edges start at the top corner, at the centre of row y.
+    Edges e;
+    leftEdge(e, c, TOP, LEFT, y);
+    rightEdge(e, c, TOP, RIGHT, y);
+    int leftEnd = plus(c.y[LEFT], HALF) >> 16;
     if (leftEnd > clipBottom) leftEnd = clipBottom;
-
-    // The right edge: only its target x.
-    fixed rightDx = fixdiv(bx[RIGHT] - bx[TOP], by[RIGHT] - by[TOP]);
-    fixed rightX = plus(bx[TOP], fixmul(extra, rightDx));
-    int rightEnd = plus(by[RIGHT], HALF) >> 16;
+    int rightEnd = plus(c.y[RIGHT], HALF) >> 16;
 
     // The picture step for one target pixel to the right, in doubles since it adds up along
     // the row.
@@ -350,25 +360,15 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
 #ifdef __SSE2__
     rows.steps = stepsFor(stepX, stepY, rows.pitch);
 #endif
-    Edges e{leftX, leftDx, picX, picDx, picY, picDy, rightX, rightDx};
     // Every row from y down to the bottom (as cut), the edges bending once each at the rows of
     // their corners. A bent edge runs on to the bottom, so each end is passed at most once.
     while (y < clipBottom) {
         if (y >= leftEnd) {
-            extra = (y << 16) + HALF - by[LEFT];
-            const fixed fall = by[BOTTOM] - by[LEFT];
-            e.leftDx = fixdiv(bx[BOTTOM] - bx[LEFT], fall);
-            e.leftX = plus(bx[LEFT], fixmul(extra, e.leftDx));
-            e.picDx = fixdiv(px[BOTTOM] - px[LEFT], fall);
-            e.picX = plus(px[LEFT], fixmul(extra, e.picDx));
-            e.picDy = fixdiv(py[BOTTOM] - py[LEFT], fall);
-            e.picY = plus(py[LEFT], fixmul(extra, e.picDy));
+            leftEdge(e, c, LEFT, BOTTOM, y);
             leftEnd = clipBottom; // the bottom corner's row, as cut
         }
         if (y >= rightEnd) {
-            extra = (y << 16) + HALF - by[RIGHT];
-            e.rightDx = fixdiv(bx[BOTTOM] - bx[RIGHT], by[BOTTOM] - by[RIGHT]);
-            e.rightX = plus(bx[RIGHT], fixmul(extra, e.rightDx));
+            rightEdge(e, c, RIGHT, BOTTOM, y);
             rightEnd = clipBottom;
         }
         const int end = std::min(leftEnd, rightEnd);
