@@ -218,6 +218,7 @@ void fillArea(BITMAP* target, int x0, int y0, int x1, int y1, int colour) {
     if (y1 < y0) std::swap(y0, y1);
     Span s{0, 0, x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     clipTarget(target, s);
+    if (s.w <= 0) return;
     for (int r = 0; r < s.h; r++)
-        std::memset(target->line[s.dy + r] + s.dx, colour, s.w > 0 ? s.w : 0);
+        std::memset(target->line[s.dy + r] + s.dx, colour, s.w);
 }
