@@ -55,20 +55,20 @@ class DirtyTiles {
                                                  (0xffu >> (top * TILE_H + TILE_H - b.y1)));
             return;
         }
-        for (int r = top; r <= bottom; r++) // anything larger claims its tiles whole
-            rows_[r] |= bits, blocks_[r] |= bits, whole_[r] |= bits;
+        claimWhole(bits, top, bottom); // anything larger
     }
 
     // A small box copied to the window as itself: a star's. It must lie on the screen and be
     // no wider and no taller than a tile, so that it reaches two tiles at most each way.
     void addLone(const Box& b) {
         const std::uint64_t bits = columns(b);
-        const bool full = loneCount_ == MOST_LONE; // then its tiles go whole to the window
-        for (int r = tileRow(b.y0), bottom = tileRow(b.y1 - 1); r <= bottom; r++) {
-            rows_[r] |= bits;
-            if (full) blocks_[r] |= bits, whole_[r] |= bits;
+        const int top = tileRow(b.y0), bottom = tileRow(b.y1 - 1);
+        if (loneCount_ == MOST_LONE) {
+            claimWhole(bits, top, bottom);
+            return;
         }
-        if (full) return;
+        for (int r = top; r <= bottom; r++)
+            rows_[r] |= bits;
         lone_[loneCount_++] = {static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
                                static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.y1)};
     }
@@ -145,6 +145,12 @@ class DirtyTiles {
         for (std::uint64_t small = block; small; small &= small - 1)
             m |= parts_[r][std::countr_zero(small)].lines;
         return m;
+    }
+
+    // Marks the tiles `bits` of rows top to bottom, to go whole to the window.
+    void claimWhole(std::uint64_t bits, int top, int bottom) {
+        for (int r = top; r <= bottom; r++)
+            rows_[r] |= bits, blocks_[r] |= bits, whole_[r] |= bits;
     }
 
     // The column and the row of tiles of a pixel on the screen.
