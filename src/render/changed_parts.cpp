@@ -29,6 +29,7 @@ struct Piece {
 constexpr int MOST_PIECES = 2 + ENEMY_POOL_SIZE + SHOT_POOL_SIZE + ANIM_POOL_SIZE + HUD_PIECE_COUNT;
 std::array<Piece, MOST_PIECES> pieces;
 int pieceCount = 0;
+int firstHudPiece = 0; // the display's pieces come last
 DirtyTiles dirty;
 bool anyChanged = false;
 
@@ -140,6 +141,7 @@ void addAnims() {
 }
 
 void addHud() {
+    firstHudPiece = pieceCount;
     for (int i = 0; i < HUD_PIECE_COUNT; i++) {
         const HudMark& was = lastHud[i];
         const HudMark& now = hud[i];
@@ -150,10 +152,11 @@ void addHud() {
 }
 
 // Marks every piece that touches a marked tile, and its boxes, until nothing more is added.
+// An unchanged piece of the display is only pasted again, see draw().
 void spread() {
     for (bool grew = true; grew;) {
         grew = false;
-        for (int i = 0; i < pieceCount; i++) {
+        for (int i = 0; i < firstHudPiece; i++) {
             Piece& p = pieces[i];
             if (p.marked || !(dirty.touches(p.was) || dirty.touches(p.now))) continue;
             p.marked = grew = true;
@@ -191,7 +194,7 @@ void draw() {
         if (pieces[i].marked) drawBarrel(static_cast<Side>(pieces[i].index));
     for (int c = firstCannon; c < i; c++)
         if (pieces[c].marked) drawBody(static_cast<Side>(pieces[c].index));
-    for (; i < pieceCount; i++) {
+    for (; i < firstHudPiece; i++) {
         const Piece& p = pieces[i];
         if (!p.marked) continue;
         switch (p.kind) {
@@ -204,11 +207,25 @@ void draw() {
         case Kind::Anim:
             anims[p.index].drawSprite(backbuffer, animX[p.index], animY[p.index]);
             break;
-        case Kind::Hud:
-            drawHudPiece(p.index);
-            break;
         default:
             break;
+        }
+    }
+    // The display lies over everything else, so an unchanged piece of it that marked tiles reach
+    // need not be erased, nor its boxes marked: pasted again after the rest, within the block of
+    // marked tiles it touches, it puts its pixels back over whatever was drawn anew beneath it,
+    // and beneath it nothing outside those tiles changed. Its pieces never overlap one another
+    // (a test holds the layout to that), so none needs pasting again for another's sake.
+    for (; i < pieceCount; i++) {
+        const Piece& p = pieces[i];
+        if (p.marked) {
+            drawHudPiece(p.index);
+        } else if (const Box part = dirty.markedPart(p.now); !part.empty()) {
+            int x0, y0, x1, y1;
+            get_clip_rect(backbuffer, &x0, &y0, &x1, &y1);
+            set_clip_rect(backbuffer, part.x0, part.y0, part.x1 - 1, part.y1 - 1);
+            drawHudPiece(p.index);
+            set_clip_rect(backbuffer, x0, y0, x1, y1);
         }
     }
 }

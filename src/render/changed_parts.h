@@ -9,7 +9,9 @@
 // touches a marked tile is drawn again as well, and its boxes are marked in turn, until no
 // more are added. The marked pieces' old boxes are then copied back from restoreArea and the
 // marked pieces drawn in their usual order. Every pixel that a changed piece covers, then or
-// now, is thus composed afresh from the static layer up, and no other pixel is touched.
+// now, is thus composed afresh from the static layer up, and no other pixel is touched. The
+// display, which lies over everything, is the exception: an unchanged piece of it is not
+// erased but only pasted again over the marked tiles it touches.
 
 // The last frame drew everything; `known` is false when it also drew the debug overlay, which
 // no piece describes, so that the next frame erases in full.

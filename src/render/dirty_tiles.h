@@ -83,6 +83,26 @@ class DirtyTiles {
         return false;
     }
 
+    // The part of `b` within the smallest block of tiles that holds every marked tile it
+    // touches; empty when it touches none.
+    Box markedPart(const Box& b) const {
+        if (b.empty()) return {};
+        const std::uint64_t bits = columns(b);
+        std::uint64_t across = 0;
+        int top = -1, bottom = -1;
+        for (int r = tileRow(b.y0), last = tileRow(b.y1 - 1); r <= last; r++) {
+            const std::uint64_t m = rows_[r] & bits;
+            if (!m) continue;
+            if (top < 0) top = r;
+            bottom = r;
+            across |= m;
+        }
+        if (top < 0) return {};
+        return {std::max(b.x0, std::countr_zero(across) * TILE_W), std::max(b.y0, top * TILE_H),
+                std::min(b.x1, static_cast<int>(std::bit_width(across)) * TILE_W),
+                std::min(b.y1, (bottom + 1) * TILE_H)};
+    }
+
     // Whether the tile of the pixel (x, y), which must be on the screen, is marked.
     bool touchesPixel(int x, int y) const { return rows_[tileRow(y)] >> column(x) & 1; }
 

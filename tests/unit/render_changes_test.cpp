@@ -15,8 +15,10 @@
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
+#include "game/cannons.h"
 #include "game/world.h"
 #include "render/cannon_draw.h"
+#include "render/hud.h"
 #include "render/render.h"
 #include "render_support.h"
 
@@ -181,6 +183,48 @@ TEST(RenderChangesTest, ACannonsPartBoxHoldsBarrelAndBodyAtEveryAngle) {
     // The point of the part box: well inside the whole 110 x 50 box at most angles.
     EXPECT_LT(smallest, 110 * 50 / 2);
     EXPECT_EQ(cannonPartBox(Side::Left, CannonLook{false, 0}), Box{});
+    resetWorldForDrawing();
+    fullRedrawRequested = true;
+}
+
+// An unchanged piece of the display is pasted again without the pieces of the display after it,
+// which is right only while no two of them overlap. Here every text is shown at once, with the
+// widest numbers and both cannons at full heat, in both languages, with the game won and not
+// (the one shows its notice, the other the next wave's).
+TEST(RenderChangesTest, NoTwoPiecesOfTheDisplayOverlap) {
+    resetWorldForDrawing();
+    for (int language : {LANG_ENGLISH, LANG_GERMAN}) {
+        for (bool won : {false, true}) {
+            selectUiTexts(language);
+            STK = MTK = BTK = 9999;
+            shownScore = 999999;
+            accuracy = 1.0f;
+            wave = 30;
+            wavePause = 1;
+            buildingBonus = accuracyBonus = 99999;
+            gameOver = true;
+            gameWon = won;
+            leftCannon.heat = rightCannon.heat = HEAT_MAX;
+            layoutHud();
+            HudMark marks[HUD_PIECE_COUNT];
+            markHud(marks);
+            int shown = 0;
+            for (int i = 0; i < HUD_PIECE_COUNT; i++) {
+                shown += marks[i].shown;
+                for (int j = i + 1; j < HUD_PIECE_COUNT; j++) {
+                    const ScreenArea& a = marks[i].box;
+                    const ScreenArea& b = marks[j].box;
+                    const bool overlap =
+                        a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+                    EXPECT_FALSE(marks[i].shown && marks[j].shown && overlap)
+                        << "pieces " << i << " and " << j << ", language " << language
+                        << (won ? ", game won" : "");
+                }
+            }
+            EXPECT_EQ(shown, HUD_PIECE_COUNT - 1); // all but the won game's or the wave's notice
+        }
+    }
+    selectUiTexts(LANG_ENGLISH);
     resetWorldForDrawing();
     fullRedrawRequested = true;
 }
