@@ -19,6 +19,7 @@ constexpr int startFloors[3][4] = {{4, 6, 6, 4}, {2, 4, 4, 2}, {1, 2, 0, 1}};
 
 void resetStack(FreeStack& stack) {
     stack.top = -1;
+    stack.lowestHanded = stack.capacity;
 }
 
 } // namespace

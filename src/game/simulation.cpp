@@ -61,6 +61,11 @@ const char* checkPool(const char* name, const FreeStack& stack, const bool (&act
             std::snprintf(fault, sizeof fault, "%s slot %d calls itself %d", name, s, slots[s]);
             return fault;
         }
+        if (active[s] && s < stack.lowestHanded) { // the renderer would not see it
+            std::snprintf(fault, sizeof fault, "%s slot %d is active but was never handed out",
+                          name, s);
+            return fault;
+        }
     }
     return nullptr;
 }

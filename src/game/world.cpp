@@ -1,5 +1,6 @@
 #include "game/world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -89,7 +90,9 @@ void FreeStack::push(int slot) {
 
 int FreeStack::pop() {
     if (top < 0) return -1;
-    return entries[top--];
+    const int slot = entries[top--];
+    lowestHanded = std::min(lowestHanded, slot);
+    return slot;
 }
 
 int FreeStack::peek() const {

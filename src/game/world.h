@@ -54,6 +54,9 @@ enum SaucerSize : int { SAUCER_SMALL = 0, SAUCER_MEDIUM = 1, SAUCER_BIG = 2 };
 struct FreeStack {
     int capacity = 0;
     int top = -1;
+    // The lowest slot pop() has handed out since the pool was filled: no record below it has
+    // been in use since, so the renderer does not look at them.
+    int lowestHanded = 0;
     std::array<int, ANIM_POOL_SIZE> entries{}; // large enough for every pool
 
     void push(int slot);

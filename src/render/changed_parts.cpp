@@ -113,9 +113,10 @@ void addCannons() {
     }
 }
 
-// Shots and saucers: float positions, the frame in their sequencer.
-template <class Record> void addMoving(Kind kind, Record* pool, int count) {
-    for (int i = 0; i < count; i++) {
+// Shots and saucers: float positions, the frame in their sequencer. Records below the lowest slot
+// their pool has handed out have not been in use since a new game, whose first frame was whole.
+template <class Record> void addMoving(Kind kind, Record* pool, int from, int count) {
+    for (int i = from; i < count; i++) {
         const Record& r = pool[i];
         if (!r.drawn && !r.active) continue;
         bool same = r.drawn && r.active && r.drawnFrame == r.anim.frame && r.drawnX == r.x &&
@@ -129,7 +130,7 @@ template <class Record> void addMoving(Kind kind, Record* pool, int count) {
 }
 
 void addAnims() {
-    for (int i = 0; i < ANIM_POOL_SIZE; i++) {
+    for (int i = animStack.lowestHanded; i < ANIM_POOL_SIZE; i++) {
         const Animation& a = anims[i];
         if (!a.drawn && !a.active) continue;
         bool same = a.drawn && a.active && a.drawnFrame == a.frame && a.drawnX == animX[i] &&
@@ -279,8 +280,8 @@ void redrawChangedParts() {
     takeLooks();
     addStars();
     addCannons();
-    addMoving(Kind::Enemy, enemies.data(), ENEMY_POOL_SIZE);
-    addMoving(Kind::Shot, shots.data(), SHOT_POOL_SIZE);
+    addMoving(Kind::Enemy, enemies.data(), enmyStack.lowestHanded, ENEMY_POOL_SIZE);
+    addMoving(Kind::Shot, shots.data(), shotStack.lowestHanded, SHOT_POOL_SIZE);
     addAnims();
     addHud();
     if (!anyChanged) { // the same world as last frame: nothing to do

@@ -197,6 +197,15 @@ TEST(PoolInvariantTest, CatchesEachKindOfFault) {
     animStack.push(298); // one slot freed twice, another lost
     EXPECT_NE(checkPoolInvariants(), nullptr);
     simStartGame(1, 7);
+
+    // Taken off the stack and started without pop(), below every slot handed out so far: the
+    // renderer, which starts at the lowest slot handed out, would never draw it.
+    ASSERT_GT(shotStack.lowestHanded, 0);
+    shotStack.entries[0] = shotStack.entries[shotStack.top--];
+    shots[0].active = true;
+    EXPECT_NE(checkPoolInvariants(), nullptr);
+    shots[0].active = false;
+    simStartGame(1, 7);
 }
 
 } // namespace

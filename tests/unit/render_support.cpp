@@ -21,6 +21,9 @@ void resetWorldForDrawing() {
         shots[i] = Shot{}, shots[i].slot = i;
     for (int i = 0; i < ANIM_POOL_SIZE; i++)
         anims[i] = Animation{}, anims[i].slot = i;
+    // Records are put in place by hand here, not handed out: any slot may be in use.
+    for (FreeStack* stack : {&animStack, &shotStack, &enmyStack})
+        stack->lowestHanded = 0;
     const int bx[4] = {183, 263, 337, 417};
     for (int b = 0; b < 4; b++) {
         buildingX[b] = bx[b];
