@@ -92,7 +92,6 @@ void prepareRenderCaches() {
 }
 
 void renderFrame() {
-    prepareRenderCaches(); // the game made them at start-up; this then does nothing
     erasePass = true;
     show_mouse(nullptr); // the menus' pointer, drawn on the screen by Allegro, goes
     Box pointerWas = takePointerOff();
@@ -114,8 +113,9 @@ void renderFrame() {
     }
     bool onlyChanges = erasePass && lastFrameKnown();
     if (onlyChanges) {
-        redrawChangedParts();
+        redrawChangedParts(); // after a whole frame, which prepared what it draws with
     } else {
+        prepareRenderCaches(); // the game made them at start-up; this then does nothing
         if (erasePass) eraseEverything();
         drawEverything();
         rememberWholeFrame(!debugMode);
