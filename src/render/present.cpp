@@ -80,8 +80,12 @@ void presentTiles(const DirtyTiles& tiles) {
     Run* open = runsA.data();
     Run* next = runsB.data();
     int openCount = 0;
+    std::uint64_t above = 0; // the row above's tiles
     for (int r = 0; r <= DirtyTiles::ROWS; r++) {
         std::uint64_t bits = r < DirtyTiles::ROWS ? tiles.blockRow(r) : 0;
+        // The same tiles as the row above: every open run goes on, and nothing else changes.
+        if (bits == above) continue;
+        above = bits;
         int nextCount = 0;
         int o = 0;
         while (bits) {
