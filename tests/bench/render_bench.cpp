@@ -33,6 +33,7 @@
 #include <allegro/internal/aintern.h>
 
 #include "bench_music.h"
+#include "blit_unit.h"
 #include "frame/objects.h"
 
 namespace {
@@ -224,13 +225,13 @@ double secondsPerFullWindowCopy(int count) {
 }
 
 double secondsPerFullBlit(int count) {
-    BITMAP* target = create_bitmap(640, 480);
+    BITMAP* target = createBlitTarget(backbuffer);
     double start = cpuSeconds();
     for (int i = 0; i < count; i++)
         blit(backbuffer, target, 0, 0, 0, 0, 640, 480);
     double spent = cpuSeconds() - start;
     benchmark::DoNotOptimize(target->line[0][0]);
-    destroy_bitmap(target);
+    destroyBlitTarget(target);
     return spent / count;
 }
 
@@ -292,14 +293,14 @@ void BM_RenderFrameAfterTick(benchmark::State& state) {
     double overhead = clockCost();
     double frameSeconds = 0, blitSeconds = 0;
     long frames = 0;
-    BITMAP* target = create_bitmap(640, 480);
+    BITMAP* target = createBlitTarget(backbuffer);
     for (auto _ : state) {
         putBack(ticks[frames % ticks.size()]);
         frameSeconds += timeOnce([] { renderFrame(); }) - overhead;
         blitSeconds += timeOnce([=] { blit(backbuffer, target, 0, 0, 0, 0, 640, 480); }) - overhead;
         frames++;
     }
-    destroy_bitmap(target);
+    destroyBlitTarget(target);
     screen = realScreen;
     destroy_bitmap(window);
     state.counters["blits_per_frame"] = frameSeconds / blitSeconds;

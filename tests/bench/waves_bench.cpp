@@ -11,7 +11,9 @@
 #include <ctime>
 
 #include "bench_music.h"
+#include "blit_unit.h"
 #include "frame/objects.h"
+#include "frame/resources.h"
 #include "frame/startup.h"
 #include "game/simulation.h"
 #include "game/waves.h"
@@ -135,19 +137,16 @@ template <size_t N> double median(std::array<double, N>& samples, size_t count) 
     return *mid;
 }
 
-// Nanoseconds of one 640x480 8-bit memory-to-memory blit, median of single timed blits.
+// Nanoseconds of one full blit (see blit_unit.h), median of single timed blits.
 double blitNanoseconds() {
-    BITMAP* from = create_bitmap(640, 480);
-    BITMAP* to = create_bitmap(640, 480);
-    clear_to_color(from, 3);
+    BITMAP* to = createBlitTarget(backbuffer);
     static std::array<double, 2001> samples;
     for (double& t : samples) {
         double t0 = nowNanoseconds();
-        blit(from, to, 0, 0, 0, 0, 640, 480);
+        blit(backbuffer, to, 0, 0, 0, 0, 640, 480);
         t = nowNanoseconds() - t0;
     }
-    destroy_bitmap(from);
-    destroy_bitmap(to);
+    destroyBlitTarget(to);
     return median(samples, samples.size());
 }
 
@@ -189,15 +188,12 @@ void measureTick(benchmark::State& state, void (*build)()) {
 }
 
 void BM_FullScreenBlit(benchmark::State& state) {
-    BITMAP* from = create_bitmap(640, 480);
-    BITMAP* to = create_bitmap(640, 480);
-    clear_to_color(from, 3);
+    BITMAP* to = createBlitTarget(backbuffer);
     for (auto _ : state) {
-        blit(from, to, 0, 0, 0, 0, 640, 480);
+        blit(backbuffer, to, 0, 0, 0, 0, 640, 480);
         benchmark::ClobberMemory();
     }
-    destroy_bitmap(from);
-    destroy_bitmap(to);
+    destroyBlitTarget(to);
 }
 
 void BM_CrowdedTick(benchmark::State& state) {
