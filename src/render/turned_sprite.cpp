@@ -48,7 +48,9 @@ void turnedCorners(int w, int h, fixed x, fixed y, fixed cx, fixed cy, fixed ang
     angle &= 0xffffff;
     if (angle >= 0x800000) angle -= 0x1000000;
     const double turn = angle * (AL_PI / static_cast<double>(0x800000));
-    const double sine = std::sin(turn), cosine = std::cos(turn);
+    // glibc works sincos out with the very code of sin and cos, one range reduction for both.
+    double sine, cosine;
+    ::sincos(turn, &sine, &cosine);
     const fixed c = static_cast<int>(cosine >= 0 ? cosine * ONE + 0.5 : cosine * ONE - 0.5);
     const fixed s = static_cast<int>(sine >= 0 ? sine * ONE + 0.5 : sine * ONE - 0.5);
     const fixed fw = w << 16, fh = h << 16;
@@ -130,14 +132,13 @@ inline void drawRow(Byte* row, int l, int r, const Byte* const* pic, fixed sx, f
 
 #ifdef __SSE2__
 // The same for a picture whose rows lie `pitch` bytes apart and whose pixels all lie within
-// 65536 bytes of its first: eight pixels a step, their picture offsets (row * pitch + column)
-// worked out side by side in 16 bits, then read and put one by one. The points of pixels 0..3
-// and 4..7 of a step are sx + k * dx, the same sums the one-by-one walk makes.
+// 65536 bytes of its first: four pixels a step, their picture offsets (row * pitch + column)
+// worked out side by side, then read and put one by one. The points of pixels 0..3 of a step
+// are sx + k * dx, the same sums the one-by-one walk makes.
 struct Steps {
-    __m128i x0, y0; // k * dx and k * dy for k = 0..3
-    __m128i x4, y4; // 4 * dx, 4 * dy in every lane
-    __m128i x8, y8; // 8 * dx, 8 * dy
-    __m128i pitch;  // in every 16-bit lane
+    __m128i x0, y0;       // k * dx and k * dy for k = 0..3
+    __m128i x4, y4;       // 4 * dx, 4 * dy in every lane
+    __m128i across, down; // 16-bit pairs (0, 1) and (0, pitch) in every lane
 };
 
 Steps stepsFor(fixed dx, fixed dy, int pitch) {
@@ -146,69 +147,44 @@ Steps stepsFor(fixed dx, fixed dy, int pitch) {
             lanes(dy),
             _mm_set1_epi32(times(4, dx)),
             _mm_set1_epi32(times(4, dy)),
-            _mm_set1_epi32(times(8, dx)),
-            _mm_set1_epi32(times(8, dy)),
-            _mm_set1_epi16(static_cast<short>(pitch))};
+            _mm_set1_epi32(0x10000),
+            _mm_set1_epi32(pitch << 16)};
 }
 
+// The picture offsets of the four pixels whose points are x across and y down. A 16.16 point
+// holds its whole part in the high 16 bits of its lane: one multiply-add takes that part times
+// 1 (or times the pitch) and the fraction below it times 0. The whole parts of points inside
+// the picture are below 32768, so the signed multiply reads them right. Lanes past a row's end
+// may hold any value; they are never read.
+inline __m128i offsetsOf(__m128i x, __m128i y, const Steps& st) {
+    return _mm_add_epi32(_mm_madd_epi16(x, st.across), _mm_madd_epi16(y, st.down));
+}
+
+// Pixel `Lane` of a step; its offset is the low half of its 32-bit lane.
 template <int Lane> inline void put(Byte* out, const Byte* pic, __m128i offsets) {
-    const Byte c = pic[_mm_extract_epi16(offsets, Lane)];
+    const Byte c = pic[_mm_extract_epi16(offsets, 2 * Lane)];
     if (c) out[Lane] = c;
 }
 
-// Pixels 0..n-1 of a step, n from 1 to 8; a full step's constant 8 leaves no branch.
-inline void putFirst(Byte* out, const Byte* pic, __m128i offsets, int n) {
-    switch (n) {
-    case 8:
-        put<7>(out, pic, offsets);
-        [[fallthrough]];
-    case 7:
-        put<6>(out, pic, offsets);
-        [[fallthrough]];
-    case 6:
-        put<5>(out, pic, offsets);
-        [[fallthrough]];
-    case 5:
-        put<4>(out, pic, offsets);
-        [[fallthrough]];
-    case 4:
-        put<3>(out, pic, offsets);
-        [[fallthrough]];
-    case 3:
-        put<2>(out, pic, offsets);
-        [[fallthrough]];
-    case 2:
-        put<1>(out, pic, offsets);
-        [[fallthrough]];
-    default:
+// The n pixels of a row from `out` on, n at least 1: whole steps of four, then the last one to
+// four.
+inline void drawRowByFours(Byte* out, int n, const Byte* pic, const Steps& st, fixed sx, fixed sy) {
+    __m128i x = _mm_add_epi32(_mm_set1_epi32(sx), st.x0);
+    __m128i y = _mm_add_epi32(_mm_set1_epi32(sy), st.y0);
+    for (; n > 4; n -= 4, out += 4) {
+        const __m128i offsets = offsetsOf(x, y, st);
         put<0>(out, pic, offsets);
+        put<1>(out, pic, offsets);
+        put<2>(out, pic, offsets);
+        put<3>(out, pic, offsets);
+        x = _mm_add_epi32(x, st.x4);
+        y = _mm_add_epi32(y, st.y4);
     }
-}
-
-// The picture offsets of the eight pixels whose points start at xa (pixels 0..3) and xb (4..7)
-// across and ya, yb down. Lanes past a row's end may hold any value; they are never read.
-inline __m128i offsetsOf(__m128i xa, __m128i xb, __m128i ya, __m128i yb, __m128i pitch) {
-    const __m128i columns = _mm_packs_epi32(_mm_srli_epi32(xa, 16), _mm_srli_epi32(xb, 16));
-    const __m128i rows = _mm_packs_epi32(_mm_srli_epi32(ya, 16), _mm_srli_epi32(yb, 16));
-    return _mm_add_epi16(_mm_mullo_epi16(rows, pitch), columns);
-}
-
-inline void drawRowByEights(Byte* row, int l, int r, const Byte* pic, const Steps& st, fixed sx,
-                            fixed sy) {
-    __m128i xa = _mm_add_epi32(_mm_set1_epi32(sx), st.x0);
-    __m128i ya = _mm_add_epi32(_mm_set1_epi32(sy), st.y0);
-    __m128i xb = _mm_add_epi32(xa, st.x4);
-    __m128i yb = _mm_add_epi32(ya, st.y4);
-    Byte* out = row + l;
-    int left = r - l + 1;
-    for (; left >= 8; left -= 8, out += 8) {
-        putFirst(out, pic, offsetsOf(xa, xb, ya, yb, st.pitch), 8);
-        xa = _mm_add_epi32(xa, st.x8);
-        xb = _mm_add_epi32(xb, st.x8);
-        ya = _mm_add_epi32(ya, st.y8);
-        yb = _mm_add_epi32(yb, st.y8);
-    }
-    if (left > 0) putFirst(out, pic, offsetsOf(xa, xb, ya, yb, st.pitch), left);
+    const __m128i offsets = offsetsOf(x, y, st);
+    put<0>(out, pic, offsets);
+    if (n > 1) put<1>(out, pic, offsets);
+    if (n > 2) put<2>(out, pic, offsets);
+    if (n > 3) put<3>(out, pic, offsets);
 }
 
 // The distance between the picture's rows when it is the same for all of them and every pixel
@@ -236,22 +212,31 @@ struct Corners {
     fixed x[4], y[4], px[4], py[4];
 };
 
+// fixdiv(x, y), rounded alike: x / 65536 and y / 65536 are exact as doubles, so their quotient
+// is x / y rounded once. Allegro's own routine takes the cases where it saturates.
+inline fixed quotient(fixed x, fixed y) {
+    if (y == 0) return fixdiv(x, y);
+    const double q = static_cast<double>(x) / y;
+    if (q > 32767.0 || q < -32767.0) return fixdiv(x, y);
+    return static_cast<fixed>(q * 65536.0 + (q < 0 ? -0.5 : 0.5));
+}
+
 // The left edge running from corner a to corner b, at the centre of row `row`.
 void leftEdge(Edges& e, const Corners& c, int a, int b, int row) {
     const fixed extra = (row << 16) + HALF - c.y[a];
     const fixed fall = c.y[b] - c.y[a];
-    e.leftDx = fixdiv(c.x[b] - c.x[a], fall);
+    e.leftDx = quotient(c.x[b] - c.x[a], fall);
     e.leftX = plus(c.x[a], fixmul(extra, e.leftDx));
-    e.picDx = fixdiv(c.px[b] - c.px[a], fall);
+    e.picDx = quotient(c.px[b] - c.px[a], fall);
     e.picX = plus(c.px[a], fixmul(extra, e.picDx));
-    e.picDy = fixdiv(c.py[b] - c.py[a], fall);
+    e.picDy = quotient(c.py[b] - c.py[a], fall);
     e.picY = plus(c.py[a], fixmul(extra, e.picDy));
 }
 
 // The right edge, only its target x.
 void rightEdge(Edges& e, const Corners& c, int a, int b, int row) {
     const fixed extra = (row << 16) + HALF - c.y[a];
-    e.rightDx = fixdiv(c.x[b] - c.x[a], c.y[b] - c.y[a]);
+    e.rightDx = quotient(c.x[b] - c.x[a], c.y[b] - c.y[a]);
     e.rightX = plus(c.x[a], fixmul(extra, e.rightDx));
 }
 
@@ -267,30 +252,84 @@ struct Rows {
 #endif
 };
 
+// One row y between the edges where they cross its centre, every step as Allegro takes it:
+// the first and last pixel whose centres are inside, cut to the clipping rectangle, the picture
+// point of the first, the guard that keeps reads inside, the pixels. Small: the picture takes
+// the four-at-a-time drawer (sides below 32768, offsets into it 16-bit).
+template <bool Small> void drawAnyRow(int y, Edges e, const Rows& k) {
+    fixed l = plus(e.leftX, HALF) & ~0xffff;
+    if (l < k.clipLeft) l = k.clipLeft;
+    fixed sx = plus(e.picX, fixmul(minus(plus(l, 0x7fff), e.leftX), k.stepX));
+    fixed sy = plus(e.picY, fixmul(minus(plus(l, 0x7fff), e.leftX), k.stepY));
+    fixed r = minus(e.rightX, HALF) & ~0xffff;
+    if (r > k.clipRight) r = k.clipRight;
+    if (l > r || !fitRow(l, r, sx, sy, k.stepX, k.stepY, k.w, k.h)) return;
+#ifdef __SSE2__
+    if constexpr (Small) {
+        drawRowByFours(k.target[y] + (l >> 16), ((r - l) >> 16) + 1, k.pic[0], k.steps, sx, sy);
+        return;
+    }
+#endif
+    drawRow(k.target[y], l >> 16, r >> 16, k.pic, sx, sy, k.stepX, k.stepY);
+}
+
+#ifdef __SSE2__
+// What the rows of a small picture share, loaded once for all of them.
+struct SmallRows {
+    Byte* const* target;
+    const Byte* pic;
+    fixed clipLeft, clipRight, stepX, stepY;
+    uint32_t w16, h16; // the picture's sides << 16
+    Steps steps;
+};
+
+// Row y of a small picture when neither clipping nor the guard moves its ends, which is nearly
+// every row; false for the others, that take drawAnyRow. The steps are then Allegro's, shortened.
+// The distance o from the left edge to the centre of the first pixel is under one pixel,
+// 0..0xffff, and no product of it with a 32-bit step reaches the bounds where fixmul saturates
+// (0xffff * 2^31 < 0x7fff'ffff'0000): fixmul's result is the plain product's 16.16 part. With
+// sides below 32768 a point's whole part is inside 0..size-1 exactly when the point, unsigned,
+// is below size << 16.
+inline bool drawPlainRow(int y, const Edges& e, const SmallRows& k) {
+    const fixed l = plus(e.leftX, HALF) & ~0xffff;
+    const fixed r = minus(e.rightX, HALF) & ~0xffff;
+    if (l < k.clipLeft || r > k.clipRight || l > r) return false;
+    const int64_t o = minus(plus(l, 0x7fff), e.leftX);
+    const fixed sx = plus(e.picX, static_cast<fixed>(o * k.stepX >> 16));
+    const fixed sy = plus(e.picY, static_cast<fixed>(o * k.stepY >> 16));
+    const int last = (r - l) >> 16;
+    if (static_cast<uint32_t>(sx) >= k.w16 ||
+        static_cast<uint32_t>(plus(sx, times(last, k.stepX))) >= k.w16 ||
+        static_cast<uint32_t>(sy) >= k.h16 ||
+        static_cast<uint32_t>(plus(sy, times(last, k.stepY))) >= k.h16)
+        return false;
+    drawRowByFours(k.target[y] + (l >> 16), last + 1, k.pic, k.steps, sx, sy);
+    return true;
+}
+#endif
+
 // Rows y..end-1, between edges that run straight there. Works on copies, which the pixel
 // stores (bytes, that may alias anything) cannot force to be read again.
-inline void drawRows(int y, int end, Edges& edges, const Rows& rows) {
+template <bool Small> void drawRows(int y, int end, Edges& edges, const Rows& rows) {
     Edges e = edges;
-    const Rows k = rows;
-    for (; y < end; y++) {
-        // The first and last pixel whose centres are inside, cut to the clipping rectangle,
-        // and the picture point of the first.
-        fixed l = plus(e.leftX, HALF) & ~0xffff;
-        if (l < k.clipLeft) l = k.clipLeft;
-        fixed sx = plus(e.picX, fixmul(minus(plus(l, 0x7fff), e.leftX), k.stepX));
-        fixed sy = plus(e.picY, fixmul(minus(plus(l, 0x7fff), e.leftX), k.stepY));
-        fixed r = minus(e.rightX, HALF) & ~0xffff;
-        if (r > k.clipRight) r = k.clipRight;
-
-        if (l <= r && fitRow(l, r, sx, sy, k.stepX, k.stepY, k.w, k.h)) {
 #ifdef __SSE2__
-            if (k.pitch)
-                drawRowByEights(k.target[y], l >> 16, r >> 16, k.pic[0], k.steps, sx, sy);
-            else
+    SmallRows k;
+    if constexpr (Small)
+        k = {rows.target,
+             rows.pic[0],
+             rows.clipLeft,
+             rows.clipRight,
+             rows.stepX,
+             rows.stepY,
+             static_cast<uint32_t>(rows.w) << 16,
+             static_cast<uint32_t>(rows.h) << 16,
+             rows.steps};
 #endif
-                drawRow(k.target[y], l >> 16, r >> 16, k.pic, sx, sy, k.stepX, k.stepY);
-        }
-
+    for (; y < end; y++) {
+#ifdef __SSE2__
+        if (!Small || !drawPlainRow(y, e, k))
+#endif
+            drawAnyRow<Small>(y, e, rows);
         e.leftX = plus(e.leftX, e.leftDx);
         e.picX = plus(e.picX, e.picDx);
         e.picY = plus(e.picY, e.picDy);
@@ -316,12 +355,15 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
                          : -1;
 
     const int w = pic->w, h = pic->h;
+    // The picture's own corners, clockwise from its top left as xs, ys are, in 16.16.
+    const fixed px[4] = {0, (w << 16) - 1, (w << 16) - 1, 0};
+    const fixed py[4] = {0, 0, (h << 16) - 1, (h << 16) - 1};
     Corners c;
     for (int i = 0, index = topIndex; i < 4; i++, index = (index + turn) & 3) {
         c.x[i] = xs[index];
         c.y[i] = ys[index];
-        c.py[i] = index < 2 ? 0 : (h << 16) - 1;
-        c.px[i] = index == 0 || index == 3 ? 0 : (w << 16) - 1;
+        c.px[i] = px[index];
+        c.py[i] = py[index];
     }
 
     const fixed clipLeft = target->cl << 16;
@@ -372,7 +414,12 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
             rightEnd = clipBottom;
         }
         const int end = std::min(leftEnd, rightEnd);
-        drawRows(y, end, e, rows);
+#ifdef __SSE2__
+        if (rows.pitch)
+            drawRows<true>(y, end, e, rows);
+        else
+#endif
+            drawRows<false>(y, end, e, rows);
         y = end;
     }
 }
