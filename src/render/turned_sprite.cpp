@@ -216,6 +216,7 @@ struct Corners {
 // is x / y rounded once. Allegro's own routine takes the cases where it saturates.
 inline fixed quotient(fixed x, fixed y) {
     if (y == 0) return fixdiv(x, y);
+    if (x == 0) return 0; // an edge along which the picture point keeps one coordinate
     const double q = static_cast<double>(x) / y;
     if (q > 32767.0 || q < -32767.0) return fixdiv(x, y);
     return static_cast<fixed>(q * 65536.0 + (q < 0 ? -0.5 : 0.5));
@@ -247,8 +248,7 @@ struct Rows {
     fixed clipLeft, clipRight, stepX, stepY;
     int w, h;
 #ifdef __SSE2__
-    int pitch;
-    Steps steps;
+    const Steps* steps; // for a small picture, else null
 #endif
 };
 
@@ -266,77 +266,144 @@ template <bool Small> void drawAnyRow(int y, Edges e, const Rows& k) {
     if (l > r || !fitRow(l, r, sx, sy, k.stepX, k.stepY, k.w, k.h)) return;
 #ifdef __SSE2__
     if constexpr (Small) {
-        drawRowByFours(k.target[y] + (l >> 16), ((r - l) >> 16) + 1, k.pic[0], k.steps, sx, sy);
+        drawRowByFours(k.target[y] + (l >> 16), ((r - l) >> 16) + 1, k.pic[0], *k.steps, sx, sy);
         return;
     }
 #endif
     drawRow(k.target[y], l >> 16, r >> 16, k.pic, sx, sy, k.stepX, k.stepY);
 }
 
-#ifdef __SSE2__
-// What the rows of a small picture share, loaded once for all of them.
-struct SmallRows {
-    Byte* const* target;
-    const Byte* pic;
-    fixed clipLeft, clipRight, stepX, stepY;
-    uint32_t w16, h16; // the picture's sides << 16
-    Steps steps;
-};
-
-// Row y of a small picture when neither clipping nor the guard moves its ends, which is nearly
-// every row; false for the others, that take drawAnyRow. The steps are then Allegro's, shortened.
-// The distance o from the left edge to the centre of the first pixel is under one pixel,
-// 0..0xffff, and no product of it with a 32-bit step reaches the bounds where fixmul saturates
-// (0xffff * 2^31 < 0x7fff'ffff'0000): fixmul's result is the plain product's 16.16 part. With
-// sides below 32768 a point's whole part is inside 0..size-1 exactly when the point, unsigned,
-// is below size << 16.
-inline bool drawPlainRow(int y, const Edges& e, const SmallRows& k) {
-    const fixed l = plus(e.leftX, HALF) & ~0xffff;
-    const fixed r = minus(e.rightX, HALF) & ~0xffff;
-    if (l < k.clipLeft || r > k.clipRight || l > r) return false;
-    const int64_t o = minus(plus(l, 0x7fff), e.leftX);
-    const fixed sx = plus(e.picX, static_cast<fixed>(o * k.stepX >> 16));
-    const fixed sy = plus(e.picY, static_cast<fixed>(o * k.stepY >> 16));
-    const int last = (r - l) >> 16;
-    if (static_cast<uint32_t>(sx) >= k.w16 ||
-        static_cast<uint32_t>(plus(sx, times(last, k.stepX))) >= k.w16 ||
-        static_cast<uint32_t>(sy) >= k.h16 ||
-        static_cast<uint32_t>(plus(sy, times(last, k.stepY))) >= k.h16)
-        return false;
-    drawRowByFours(k.target[y] + (l >> 16), last + 1, k.pic, k.steps, sx, sy);
-    return true;
-}
-#endif
-
-// Rows y..end-1, between edges that run straight there. Works on copies, which the pixel
-// stores (bytes, that may alias anything) cannot force to be read again.
-template <bool Small> void drawRows(int y, int end, Edges& edges, const Rows& rows) {
-    Edges e = edges;
-#ifdef __SSE2__
-    SmallRows k;
-    if constexpr (Small)
-        k = {rows.target,
-             rows.pic[0],
-             rows.clipLeft,
-             rows.clipRight,
-             rows.stepX,
-             rows.stepY,
-             static_cast<uint32_t>(rows.w) << 16,
-             static_cast<uint32_t>(rows.h) << 16,
-             rows.steps};
-#endif
+// Rows y..end-1, between edges that run straight there, each on its own.
+void drawRowsOneByOne(int y, int end, Edges& e, const Rows& rows) {
     for (; y < end; y++) {
-#ifdef __SSE2__
-        if (!Small || !drawPlainRow(y, e, k))
-#endif
-            drawAnyRow<Small>(y, e, rows);
+        drawAnyRow<false>(y, e, rows);
         e.leftX = plus(e.leftX, e.leftDx);
         e.picX = plus(e.picX, e.picDx);
         e.picY = plus(e.picY, e.picDy);
         e.rightX = plus(e.rightX, e.rightDx);
     }
-    edges = e;
 }
+
+#ifdef __SSE2__
+// A step split for products worked out side by side in 16-bit pieces. Steps below 2^30 either
+// way keep every piece within 16 bits, as a turn's steps (about one pixel) are.
+struct StepParts {
+    __m128i high;      // the 16-bit pair (2 * hi, hi) in every lane, hi = step >> 16
+    __m128i low;       // step & 0xffff
+    __m128i roundHigh; // rh = (step + 0x8000) >> 16
+    __m128i roundLow;  // step - (rh << 16), -32768..32767
+};
+
+bool splittable(fixed step) {
+    return step >= -(1 << 30) && step < (1 << 30);
+}
+
+StepParts partsOf(fixed step) {
+    const int hi = step >> 16, rh = (step + HALF) >> 16;
+    return {_mm_set1_epi32((2 * hi & 0xffff) | (hi & 0xffff) << 16), _mm_set1_epi32(step & 0xffff),
+            _mm_set1_epi32(rh & 0xffff), _mm_set1_epi32((step - rh * ONE) & 0xffff)};
+}
+
+// fixmul(o, step) for o in 0..0xffff in every lane: with step = hi * 65536 + low, that is
+// o * hi + (o * low >> 16), and no fixmul saturates there (0xffff * 2^31 < 0x7fff'ffff'0000).
+// pmulhuw gives the second part; pmaddwd the first from o's halves o >> 1 and o & 1, in the
+// pair oPair, against 2 * hi and hi.
+inline __m128i shortProduct(__m128i o, __m128i oPair, const StepParts& p) {
+    return _mm_add_epi32(_mm_madd_epi16(oPair, p.high), _mm_mulhi_epu16(o, p.low));
+}
+
+// n * step, wrapping as 32-bit ints do, for n in 0..32767 in every lane: with
+// step = rh * 65536 + roundLow, n * roundLow from pmaddwd and the low half of n * rh above it.
+inline __m128i rowProduct(__m128i n, const StepParts& p) {
+    return _mm_add_epi32(_mm_madd_epi16(n, p.roundLow),
+                         _mm_slli_epi32(_mm_mullo_epi16(n, p.roundHigh), 16));
+}
+
+// What the rows of a small picture share, loaded once for all of them.
+struct SmallRows {
+    Byte* const* target;
+    const Byte* pic;
+    __m128i clipLeft, clipRight; // in every lane
+    __m128i w16, h16;            // the picture's sides << 16
+    StepParts x, y;              // stepX, stepY
+    Steps steps;
+};
+
+// Row y + n, n rows below where the edges were `first`, as Allegro takes it.
+[[gnu::noinline]] void drawMovedRow(int y, int n, Edges e, const Rows& rows) {
+    e.leftX = plus(e.leftX, times(n, e.leftDx));
+    e.picX = plus(e.picX, times(n, e.picDx));
+    e.picY = plus(e.picY, times(n, e.picDy));
+    e.rightX = plus(e.rightX, times(n, e.rightDx));
+    drawAnyRow<true>(y + n, e, rows);
+}
+
+// Rows y..end-1 of a small picture between edges that run straight there, four side by side
+// in the lanes of a vector. A row that neither clipping nor the guard moves (nearly every row)
+// takes Allegro's steps shortened: the distance o from the left edge to the centre of its
+// first pixel is then under one pixel, 0..0xffff, so fixmul of o is shortProduct; and with
+// sides below 32768 a point reads inside exactly when, unsigned, it is below the side << 16.
+// The other rows take drawAnyRow.
+void drawSmallRows(int y, int end, Edges& edges, const Rows& rows, const SmallRows& k) {
+    const Edges first = edges;
+    auto lanes = [](fixed v, fixed d) {
+        return _mm_setr_epi32(v, plus(v, d), plus(v, times(2, d)), plus(v, times(3, d)));
+    };
+    __m128i leftX = lanes(first.leftX, first.leftDx), picX = lanes(first.picX, first.picDx),
+            picY = lanes(first.picY, first.picDy), rightX = lanes(first.rightX, first.rightDx);
+    const __m128i half = _mm_set1_epi32(HALF), whole = _mm_set1_epi32(~0xffff),
+                  part = _mm_set1_epi32(0xffff), lowBit = _mm_set1_epi32(1);
+    for (int done = 0; y + done < end; done += 4) {
+        const __m128i centre = _mm_add_epi32(leftX, half);
+        const __m128i l = _mm_and_si128(centre, whole);
+        const __m128i r = _mm_and_si128(_mm_sub_epi32(rightX, half), whole);
+        const __m128i moved = _mm_or_si128(
+            _mm_or_si128(_mm_cmpgt_epi32(k.clipLeft, l), _mm_cmpgt_epi32(r, k.clipRight)),
+            _mm_cmpgt_epi32(l, r));
+        // l + 0x7fff - leftX, which is 0xffff less the part of leftX + 0x8000 below the pixel.
+        const __m128i o = _mm_andnot_si128(centre, part);
+        const __m128i oPair =
+            _mm_or_si128(_mm_srli_epi32(o, 1), _mm_slli_epi32(_mm_and_si128(o, lowBit), 16));
+        const __m128i sx = _mm_add_epi32(picX, shortProduct(o, oPair, k.x));
+        const __m128i sy = _mm_add_epi32(picY, shortProduct(o, oPair, k.y));
+        const __m128i last = _mm_srli_epi32(_mm_sub_epi32(r, l), 16);
+        const __m128i ex = _mm_add_epi32(sx, rowProduct(last, k.x));
+        const __m128i ey = _mm_add_epi32(sy, rowProduct(last, k.y));
+        const __m128i below =
+            _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(k.w16, sx), _mm_cmpgt_epi32(k.w16, ex)),
+                          _mm_and_si128(_mm_cmpgt_epi32(k.h16, sy), _mm_cmpgt_epi32(k.h16, ey)));
+        // Sign bits: moved, or a point left of or above the picture.
+        const __m128i negative =
+            _mm_or_si128(moved, _mm_or_si128(_mm_or_si128(sx, ex), _mm_or_si128(sy, ey)));
+        const int plain =
+            _mm_movemask_ps(_mm_castsi128_ps(below)) & ~_mm_movemask_ps(_mm_castsi128_ps(negative));
+
+        alignas(16) int ls[4], lasts[4], sxs[4], sys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(ls), l);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lasts), last);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sxs), sx);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sys), sy);
+        const int count = std::min(4, end - y - done);
+        for (int i = 0; i < count; i++) {
+            if (plain >> i & 1) {
+                drawRowByFours(k.target[y + done + i] + (ls[i] >> 16), lasts[i] + 1, k.pic, k.steps,
+                               sxs[i], sys[i]);
+            } else {
+                drawMovedRow(y, done + i, first, rows);
+            }
+        }
+        leftX = _mm_add_epi32(leftX, _mm_set1_epi32(times(4, first.leftDx)));
+        picX = _mm_add_epi32(picX, _mm_set1_epi32(times(4, first.picDx)));
+        picY = _mm_add_epi32(picY, _mm_set1_epi32(times(4, first.picDy)));
+        rightX = _mm_add_epi32(rightX, _mm_set1_epi32(times(4, first.rightDx)));
+    }
+    const int n = end - y;
+    edges.leftX = plus(first.leftX, times(n, first.leftDx));
+    edges.picX = plus(first.picX, times(n, first.picDx));
+    edges.picY = plus(first.picY, times(n, first.picDy));
+    edges.rightX = plus(first.rightX, times(n, first.rightDx));
+}
+#endif
 
 // The picture mapped onto the parallelogram xs, ys: a target pixel is drawn when its centre
 // lies inside, from the picture pixel that covers it. Rows go from the top corner down, each
@@ -394,34 +461,46 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
                                            ((xs[3] - xs[0]) * static_cast<double>(ys[1] - ys[0]) -
                                             (xs[1] - xs[0]) * static_cast<double>(ys[3] - ys[0])));
 
-    Rows rows{target->line,   pic->line, clipLeft, clipRight, stepX, stepY, w, h,
+    Rows rows{target->line, pic->line, clipLeft, clipRight, stepX, stepY, w, h,
 #ifdef __SSE2__
-              evenPitch(pic), {}
+              nullptr
 #endif
     };
-#ifdef __SSE2__
-    rows.steps = stepsFor(stepX, stepY, rows.pitch);
-#endif
     // Every row from y down to the bottom (as cut), the edges bending once each at the rows of
     // their corners. A bent edge runs on to the bottom, so each end is passed at most once.
-    while (y < clipBottom) {
-        if (y >= leftEnd) {
-            leftEdge(e, c, LEFT, BOTTOM, y);
-            leftEnd = clipBottom; // the bottom corner's row, as cut
+    auto eachRun = [&](auto drawRun) {
+        while (y < clipBottom) {
+            if (y >= leftEnd) {
+                leftEdge(e, c, LEFT, BOTTOM, y);
+                leftEnd = clipBottom; // the bottom corner's row, as cut
+            }
+            if (y >= rightEnd) {
+                rightEdge(e, c, RIGHT, BOTTOM, y);
+                rightEnd = clipBottom;
+            }
+            const int end = std::min(leftEnd, rightEnd);
+            drawRun(y, end);
+            y = end;
         }
-        if (y >= rightEnd) {
-            rightEdge(e, c, RIGHT, BOTTOM, y);
-            rightEnd = clipBottom;
-        }
-        const int end = std::min(leftEnd, rightEnd);
+    };
 #ifdef __SSE2__
-        if (rows.pitch)
-            drawRows<true>(y, end, e, rows);
-        else
-#endif
-            drawRows<false>(y, end, e, rows);
-        y = end;
+    const int pitch = evenPitch(pic);
+    if (pitch && splittable(stepX) && splittable(stepY)) {
+        const SmallRows k{target->line,
+                          pic->line[0],
+                          _mm_set1_epi32(clipLeft),
+                          _mm_set1_epi32(clipRight),
+                          _mm_set1_epi32(w << 16),
+                          _mm_set1_epi32(h << 16),
+                          partsOf(stepX),
+                          partsOf(stepY),
+                          stepsFor(stepX, stepY, pitch)};
+        rows.steps = &k.steps;
+        eachRun([&](int from, int end) { drawSmallRows(from, end, e, rows, k); });
+        return;
     }
+#endif
+    eachRun([&](int from, int end) { drawRowsOneByOne(from, end, e, rows); });
 }
 
 } // namespace
