@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -166,11 +167,12 @@ template <int Lane> inline void put(Byte* out, const Byte* pic, __m128i offsets)
     if (c) out[Lane] = c;
 }
 
-// The n pixels of a row from `out` on, n at least 1: whole steps of four, then the last one to
-// four.
-inline void drawRowByFours(Byte* out, int n, const Byte* pic, const Steps& st, fixed sx, fixed sy) {
-    __m128i x = _mm_add_epi32(_mm_set1_epi32(sx), st.x0);
-    __m128i y = _mm_add_epi32(_mm_set1_epi32(sy), st.y0);
+// The n pixels of a row from `out` on, n at least 1, the first from the picture point sx, sy
+// (in every lane): whole steps of four, then the last one to four.
+inline void drawRowByFours(Byte* out, int n, const Byte* pic, const Steps& st, __m128i sx,
+                           __m128i sy) {
+    __m128i x = _mm_add_epi32(sx, st.x0);
+    __m128i y = _mm_add_epi32(sy, st.y0);
     for (; n > 4; n -= 4, out += 4) {
         const __m128i offsets = offsetsOf(x, y, st);
         put<0>(out, pic, offsets);
@@ -266,7 +268,8 @@ template <bool Small> void drawAnyRow(int y, Edges e, const Rows& k) {
     if (l > r || !fitRow(l, r, sx, sy, k.stepX, k.stepY, k.w, k.h)) return;
 #ifdef __SSE2__
     if constexpr (Small) {
-        drawRowByFours(k.target[y] + (l >> 16), ((r - l) >> 16) + 1, k.pic[0], *k.steps, sx, sy);
+        drawRowByFours(k.target[y] + (l >> 16), ((r - l) >> 16) + 1, k.pic[0], *k.steps,
+                       _mm_set1_epi32(sx), _mm_set1_epi32(sy));
         return;
     }
 #endif
@@ -378,20 +381,22 @@ void drawSmallRows(int y, int end, Edges& edges, const Rows& rows, const SmallRo
         const int plain =
             _mm_movemask_ps(_mm_castsi128_ps(below)) & ~_mm_movemask_ps(_mm_castsi128_ps(negative));
 
-        alignas(16) int ls[4], lasts[4], sxs[4], sys[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(ls), l);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lasts), last);
-        _mm_store_si128(reinterpret_cast<__m128i*>(sxs), sx);
-        _mm_store_si128(reinterpret_cast<__m128i*>(sys), sy);
         const int count = std::min(4, end - y - done);
-        for (int i = 0; i < count; i++) {
-            if (plain >> i & 1) {
-                drawRowByFours(k.target[y + done + i] + (ls[i] >> 16), lasts[i] + 1, k.pic, k.steps,
-                               sxs[i], sys[i]);
-            } else {
-                drawMovedRow(y, done + i, first, rows);
-            }
-        }
+        // Row y + done + K from lane K; l >> 16 and last lie within 0..32767.
+        auto drawLane = [&](auto lane) {
+            constexpr int K = decltype(lane)::value;
+            if (K >= count) return;
+            if (plain >> K & 1)
+                drawRowByFours(k.target[y + done + K] + _mm_extract_epi16(l, 2 * K + 1),
+                               _mm_extract_epi16(last, 2 * K) + 1, k.pic, k.steps,
+                               _mm_shuffle_epi32(sx, K * 0x55), _mm_shuffle_epi32(sy, K * 0x55));
+            else
+                drawMovedRow(y, done + K, first, rows);
+        };
+        drawLane(std::integral_constant<int, 0>{});
+        drawLane(std::integral_constant<int, 1>{});
+        drawLane(std::integral_constant<int, 2>{});
+        drawLane(std::integral_constant<int, 3>{});
         leftX = _mm_add_epi32(leftX, _mm_set1_epi32(times(4, first.leftDx)));
         picX = _mm_add_epi32(picX, _mm_set1_epi32(times(4, first.picDx)));
         picY = _mm_add_epi32(picY, _mm_set1_epi32(times(4, first.picDy)));
