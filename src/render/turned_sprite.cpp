@@ -354,6 +354,11 @@ void drawSmallRows(int y, int end, Edges& edges, const Rows& rows, const SmallRo
     };
     __m128i leftX = lanes(first.leftX, first.leftDx), picX = lanes(first.picX, first.picDx),
             picY = lanes(first.picY, first.picDy), rightX = lanes(first.rightX, first.rightDx);
+    // The same four rows further down.
+    const __m128i leftDown = _mm_set1_epi32(times(4, first.leftDx)),
+                  picXDown = _mm_set1_epi32(times(4, first.picDx)),
+                  picYDown = _mm_set1_epi32(times(4, first.picDy)),
+                  rightDown = _mm_set1_epi32(times(4, first.rightDx));
     const __m128i half = _mm_set1_epi32(HALF), whole = _mm_set1_epi32(~0xffff),
                   part = _mm_set1_epi32(0xffff), lowBit = _mm_set1_epi32(1);
     for (int done = 0; y + done < end; done += 4) {
@@ -397,10 +402,10 @@ void drawSmallRows(int y, int end, Edges& edges, const Rows& rows, const SmallRo
         drawLane(std::integral_constant<int, 1>{});
         drawLane(std::integral_constant<int, 2>{});
         drawLane(std::integral_constant<int, 3>{});
-        leftX = _mm_add_epi32(leftX, _mm_set1_epi32(times(4, first.leftDx)));
-        picX = _mm_add_epi32(picX, _mm_set1_epi32(times(4, first.picDx)));
-        picY = _mm_add_epi32(picY, _mm_set1_epi32(times(4, first.picDy)));
-        rightX = _mm_add_epi32(rightX, _mm_set1_epi32(times(4, first.rightDx)));
+        leftX = _mm_add_epi32(leftX, leftDown);
+        picX = _mm_add_epi32(picX, picXDown);
+        picY = _mm_add_epi32(picY, picYDown);
+        rightX = _mm_add_epi32(rightX, rightDown);
     }
     const int n = end - y;
     edges.leftX = plus(first.leftX, times(n, first.leftDx));
