@@ -6,8 +6,8 @@
 // a frame. This routine is that rotation's own fixed-point arithmetic, step for step, so that
 // rounding, the rows and ends it picks, its guards against reading outside the picture and its
 // clipping come out the same. What is done differently is only the work around it: no call
-// per row, the rows between two corners in one loop, and the pixels of a row eight at a time
-// when the picture is small enough for 16-bit offsets into it (the barrel is).
+// per row, and for a picture small enough for 16-bit offsets into it (the barrel is) the rows
+// worked out four side by side and the pixels of a row four at a time.
 
 #include "render/turned_sprite.h"
 
