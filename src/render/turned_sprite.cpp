@@ -52,8 +52,8 @@ void turnedCorners(int w, int h, fixed x, fixed y, fixed cx, fixed cy, fixed ang
     // glibc works sincos out with the very code of sin and cos, one range reduction for both.
     double sine, cosine;
     ::sincos(turn, &sine, &cosine);
-    const fixed c = static_cast<int>(cosine >= 0 ? cosine * ONE + 0.5 : cosine * ONE - 0.5);
-    const fixed s = static_cast<int>(sine >= 0 ? sine * ONE + 0.5 : sine * ONE - 0.5);
+    const fixed c = static_cast<int>(cosine * ONE + std::copysign(0.5, cosine));
+    const fixed s = static_cast<int>(sine * ONE + std::copysign(0.5, sine));
     const fixed fw = w << 16, fh = h << 16;
     const fixed left = x - fixmul(cx, c) + fixmul(cy, s);
     const fixed top = y - fixmul(cx, s) - fixmul(cy, c);
@@ -220,8 +220,9 @@ inline fixed quotient(fixed x, fixed y) {
     if (y == 0) return fixdiv(x, y);
     if (x == 0) return 0; // an edge along which the picture point keeps one coordinate
     const double q = static_cast<double>(x) / y;
-    if (q > 32767.0 || q < -32767.0) return fixdiv(x, y);
-    return static_cast<fixed>(q * 65536.0 + (q < 0 ? -0.5 : 0.5));
+    if (std::fabs(q) > 32767.0) return fixdiv(x, y);
+    // Rounded away from zero; at -0.0 the half taken away truncates to 0 as well.
+    return static_cast<fixed>(q * 65536.0 + std::copysign(0.5, q));
 }
 
 // The left edge running from corner a to corner b, at the centre of row `row`.
