@@ -333,36 +333,60 @@ struct SmallRows {
     Steps steps;
 };
 
-// Row y + n, n rows below where the edges were `first`, as Allegro takes it.
-[[gnu::noinline]] void drawMovedRow(int y, int n, Edges e, const Rows& rows) {
-    e.leftX = plus(e.leftX, times(n, e.leftDx));
-    e.picX = plus(e.picX, times(n, e.picDx));
-    e.picY = plus(e.picY, times(n, e.picDy));
-    e.rightX = plus(e.rightX, times(n, e.rightDx));
-    drawAnyRow<true>(y + n, e, rows);
+// Row y as Allegro takes it, its edges read from lane `lane` of a block's vectors.
+[[gnu::noinline]] void drawMovedRow(int y, int lane, __m128i leftX, __m128i picX, __m128i picY,
+                                    __m128i rightX, const Rows& rows) {
+    alignas(16) fixed values[4][4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(values[0]), leftX);
+    _mm_store_si128(reinterpret_cast<__m128i*>(values[1]), picX);
+    _mm_store_si128(reinterpret_cast<__m128i*>(values[2]), picY);
+    _mm_store_si128(reinterpret_cast<__m128i*>(values[3]), rightX);
+    Edges e{};
+    e.leftX = values[0][lane];
+    e.picX = values[1][lane];
+    e.picY = values[2][lane];
+    e.rightX = values[3][lane];
+    drawAnyRow<true>(y, e, rows);
 }
 
-// Rows y..end-1 of a small picture between edges that run straight there, four side by side
-// in the lanes of a vector. A row that neither clipping nor the guard moves (nearly every row)
-// takes Allegro's steps shortened: the distance o from the left edge to the centre of its
-// first pixel is then under one pixel, 0..0xffff, so fixmul of o is shortProduct; and with
-// sides below 32768 a point reads inside exactly when, unsigned, it is below the side << 16.
-// The other rows take drawAnyRow.
-void drawSmallRows(int y, int end, Edges& edges, const Rows& rows, const SmallRows& k) {
-    const Edges first = edges;
-    auto lanes = [](fixed v, fixed d) {
-        return _mm_setr_epi32(v, plus(v, d), plus(v, times(2, d)), plus(v, times(3, d)));
-    };
-    __m128i leftX = lanes(first.leftX, first.leftDx), picX = lanes(first.picX, first.picDx),
-            picY = lanes(first.picY, first.picDy), rightX = lanes(first.rightX, first.rightDx);
-    // The same four rows further down.
-    const __m128i leftDown = _mm_set1_epi32(times(4, first.leftDx)),
-                  picXDown = _mm_set1_epi32(times(4, first.picDx)),
-                  picYDown = _mm_set1_epi32(times(4, first.picDy)),
-                  rightDown = _mm_set1_epi32(times(4, first.rightDx));
+// v, v + d, v + 2d, v + 3d: a value on four rows one below the other.
+inline __m128i lanes(fixed v, fixed d) {
+    return _mm_setr_epi32(v, plus(v, d), plus(v, times(2, d)), plus(v, times(3, d)));
+}
+
+// Every row of a small picture from y down to clipBottom, four side by side in the lanes of a
+// vector, the edges bending at leftEnd and rightEnd as in mapParallelogram; a block of rows
+// stops at a bend. A row that neither clipping nor the guard moves (nearly every row) takes
+// Allegro's steps shortened: the distance o from the left edge to the centre of its first pixel
+// is then under one pixel, 0..0xffff, so fixmul of o is shortProduct; and with sides below
+// 32768 a point reads inside exactly when, unsigned, it is below the side << 16. The other rows
+// take drawAnyRow.
+void drawSmallPicture(int y, int clipBottom, int leftEnd, int rightEnd, Edges e, const Corners& c,
+                      const Rows& rows, const SmallRows& k) {
+    __m128i leftX = lanes(e.leftX, e.leftDx), picX = lanes(e.picX, e.picDx),
+            picY = lanes(e.picY, e.picDy), rightX = lanes(e.rightX, e.rightDx);
+    // The step four rows down.
+    auto down = [](fixed d) { return _mm_set1_epi32(times(4, d)); };
+    __m128i leftDown = down(e.leftDx), picXDown = down(e.picDx), picYDown = down(e.picDy),
+            rightDown = down(e.rightDx);
     const __m128i half = _mm_set1_epi32(HALF), whole = _mm_set1_epi32(~0xffff),
                   part = _mm_set1_epi32(0xffff), lowBit = _mm_set1_epi32(1);
-    for (int done = 0; y + done < end; done += 4) {
+    while (y < clipBottom) {
+        if (y >= leftEnd) {
+            leftEdge(e, c, LEFT, BOTTOM, y);
+            leftEnd = clipBottom; // the bottom corner's row, as cut
+            leftX = lanes(e.leftX, e.leftDx), picX = lanes(e.picX, e.picDx);
+            picY = lanes(e.picY, e.picDy);
+            leftDown = down(e.leftDx), picXDown = down(e.picDx), picYDown = down(e.picDy);
+        }
+        if (y >= rightEnd) {
+            rightEdge(e, c, RIGHT, BOTTOM, y);
+            rightEnd = clipBottom;
+            rightX = lanes(e.rightX, e.rightDx);
+            rightDown = down(e.rightDx);
+        }
+        const int count = std::min({4, leftEnd - y, rightEnd - y});
+
         const __m128i centre = _mm_add_epi32(leftX, half);
         const __m128i l = _mm_and_si128(centre, whole);
         const __m128i r = _mm_and_si128(_mm_sub_epi32(rightX, half), whole);
@@ -387,32 +411,37 @@ void drawSmallRows(int y, int end, Edges& edges, const Rows& rows, const SmallRo
         const int plain =
             _mm_movemask_ps(_mm_castsi128_ps(below)) & ~_mm_movemask_ps(_mm_castsi128_ps(negative));
 
-        const int count = std::min(4, end - y - done);
-        // Row y + done + K from lane K; l >> 16 and last lie within 0..32767.
+        // Row y + K from lane K; l >> 16 and last lie within 0..32767.
         auto drawLane = [&](auto lane) {
             constexpr int K = decltype(lane)::value;
             if (K >= count) return;
             if (plain >> K & 1)
-                drawRowByFours(k.target[y + done + K] + _mm_extract_epi16(l, 2 * K + 1),
+                drawRowByFours(k.target[y + K] + _mm_extract_epi16(l, 2 * K + 1),
                                _mm_extract_epi16(last, 2 * K) + 1, k.pic, k.steps,
                                _mm_shuffle_epi32(sx, K * 0x55), _mm_shuffle_epi32(sy, K * 0x55));
             else
-                drawMovedRow(y, done + K, first, rows);
+                drawMovedRow(y + K, K, leftX, picX, picY, rightX, rows);
         };
         drawLane(std::integral_constant<int, 0>{});
         drawLane(std::integral_constant<int, 1>{});
         drawLane(std::integral_constant<int, 2>{});
         drawLane(std::integral_constant<int, 3>{});
-        leftX = _mm_add_epi32(leftX, leftDown);
-        picX = _mm_add_epi32(picX, picXDown);
-        picY = _mm_add_epi32(picY, picYDown);
-        rightX = _mm_add_epi32(rightX, rightDown);
+
+        // The same rows `count` further down; fewer than four only before a bend (or the
+        // bottom), so seldom.
+        y += count;
+        if (count == 4) {
+            leftX = _mm_add_epi32(leftX, leftDown);
+            picX = _mm_add_epi32(picX, picXDown);
+            picY = _mm_add_epi32(picY, picYDown);
+            rightX = _mm_add_epi32(rightX, rightDown);
+        } else {
+            leftX = _mm_add_epi32(leftX, _mm_set1_epi32(times(count, e.leftDx)));
+            picX = _mm_add_epi32(picX, _mm_set1_epi32(times(count, e.picDx)));
+            picY = _mm_add_epi32(picY, _mm_set1_epi32(times(count, e.picDy)));
+            rightX = _mm_add_epi32(rightX, _mm_set1_epi32(times(count, e.rightDx)));
+        }
     }
-    const int n = end - y;
-    edges.leftX = plus(first.leftX, times(n, first.leftDx));
-    edges.picX = plus(first.picX, times(n, first.picDx));
-    edges.picY = plus(first.picY, times(n, first.picDy));
-    edges.rightX = plus(first.rightX, times(n, first.rightDx));
 }
 #endif
 
@@ -477,23 +506,6 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
               nullptr
 #endif
     };
-    // Every row from y down to the bottom (as cut), the edges bending once each at the rows of
-    // their corners. A bent edge runs on to the bottom, so each end is passed at most once.
-    auto eachRun = [&](auto drawRun) {
-        while (y < clipBottom) {
-            if (y >= leftEnd) {
-                leftEdge(e, c, LEFT, BOTTOM, y);
-                leftEnd = clipBottom; // the bottom corner's row, as cut
-            }
-            if (y >= rightEnd) {
-                rightEdge(e, c, RIGHT, BOTTOM, y);
-                rightEnd = clipBottom;
-            }
-            const int end = std::min(leftEnd, rightEnd);
-            drawRun(y, end);
-            y = end;
-        }
-    };
 #ifdef __SSE2__
     const int pitch = evenPitch(pic);
     if (pitch && splittable(stepX) && splittable(stepY)) {
@@ -507,11 +519,25 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
                           partsOf(stepY),
                           stepsFor(stepX, stepY, pitch)};
         rows.steps = &k.steps;
-        eachRun([&](int from, int end) { drawSmallRows(from, end, e, rows, k); });
+        drawSmallPicture(y, clipBottom, leftEnd, rightEnd, e, c, rows, k);
         return;
     }
 #endif
-    eachRun([&](int from, int end) { drawRowsOneByOne(from, end, e, rows); });
+    // Every row from y down to the bottom (as cut), the edges bending once each at the rows of
+    // their corners. A bent edge runs on to the bottom, so each end is passed at most once.
+    while (y < clipBottom) {
+        if (y >= leftEnd) {
+            leftEdge(e, c, LEFT, BOTTOM, y);
+            leftEnd = clipBottom; // the bottom corner's row, as cut
+        }
+        if (y >= rightEnd) {
+            rightEdge(e, c, RIGHT, BOTTOM, y);
+            rightEnd = clipBottom;
+        }
+        const int end = std::min(leftEnd, rightEnd);
+        drawRowsOneByOne(y, end, e, rows);
+        y = end;
+    }
 }
 
 } // namespace
