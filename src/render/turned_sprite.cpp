@@ -355,12 +355,11 @@ inline __m128i lanes(fixed v, fixed d) {
 }
 
 // Every row of a small picture from y down to clipBottom, four side by side in the lanes of a
-// vector, the edges bending at leftEnd and rightEnd as in mapParallelogram; a block of rows
-// stops at a bend. A row that neither clipping nor the guard moves (nearly every row) takes
-// Allegro's steps shortened: the distance o from the left edge to the centre of its first pixel
-// is then under one pixel, 0..0xffff, so fixmul of o is shortProduct; and with sides below
-// 32768 a point reads inside exactly when, unsigned, it is below the side << 16. The other rows
-// take drawAnyRow.
+// vector, the edges bending at leftEnd and rightEnd as in mapParallelogram. A row that neither
+// clipping nor the guard moves (nearly every row) takes Allegro's steps shortened: the distance o
+// from the left edge to the centre of its first pixel is then under one pixel, 0..0xffff, so fixmul
+// of o is shortProduct; and with sides below 32768 a point reads inside exactly when, unsigned, it
+// is below the side << 16. The other rows take drawAnyRow.
 void drawSmallPicture(int y, int clipBottom, int leftEnd, int rightEnd, Edges e, const Corners& c,
                       const Rows& rows, const SmallRows& k) {
     __m128i leftX = lanes(e.leftX, e.leftDx), picX = lanes(e.picX, e.picDx),
@@ -371,25 +370,41 @@ void drawSmallPicture(int y, int clipBottom, int leftEnd, int rightEnd, Edges e,
             rightDown = down(e.rightDx);
     const __m128i half = _mm_set1_epi32(HALF), whole = _mm_set1_epi32(~0xffff),
                   part = _mm_set1_epi32(0xffff), lowBit = _mm_set1_epi32(1);
+    const __m128i laneIndex = _mm_setr_epi32(0, 1, 2, 3);
     while (y < clipBottom) {
-        if (y >= leftEnd) {
-            leftEdge(e, c, LEFT, BOTTOM, y);
+        // The block's edges, lane i on row y + i. An edge that bends on one of these rows (at
+        // its corner's row, or at once if that is above) takes its new course from there on; its
+        // lanes are set back to row y, so that they go on four rows at a time after this block.
+        __m128i blockLeftX = leftX, blockPicX = picX, blockPicY = picY, blockRightX = rightX;
+        auto from = [&](fixed v, fixed d, int back) { return lanes(minus(v, times(back, d)), d); };
+        auto blend = [](__m128i use, __m128i bent, __m128i straight) {
+            return _mm_or_si128(_mm_and_si128(use, bent), _mm_andnot_si128(use, straight));
+        };
+        if (leftEnd < clipBottom && leftEnd < y + 4) {
+            const int back = std::max(leftEnd - y, 0);
+            leftEdge(e, c, LEFT, BOTTOM, y + back);
             leftEnd = clipBottom; // the bottom corner's row, as cut
-            leftX = lanes(e.leftX, e.leftDx), picX = lanes(e.picX, e.picDx);
-            picY = lanes(e.picY, e.picDy);
+            leftX = from(e.leftX, e.leftDx, back), picX = from(e.picX, e.picDx, back);
+            picY = from(e.picY, e.picDy, back);
             leftDown = down(e.leftDx), picXDown = down(e.picDx), picYDown = down(e.picDy);
+            const __m128i bent = _mm_cmpgt_epi32(laneIndex, _mm_set1_epi32(back - 1));
+            blockLeftX = blend(bent, leftX, blockLeftX), blockPicX = blend(bent, picX, blockPicX);
+            blockPicY = blend(bent, picY, blockPicY);
         }
-        if (y >= rightEnd) {
-            rightEdge(e, c, RIGHT, BOTTOM, y);
+        if (rightEnd < clipBottom && rightEnd < y + 4) {
+            const int back = std::max(rightEnd - y, 0);
+            rightEdge(e, c, RIGHT, BOTTOM, y + back);
             rightEnd = clipBottom;
-            rightX = lanes(e.rightX, e.rightDx);
+            rightX = from(e.rightX, e.rightDx, back);
             rightDown = down(e.rightDx);
+            const __m128i bent = _mm_cmpgt_epi32(laneIndex, _mm_set1_epi32(back - 1));
+            blockRightX = blend(bent, rightX, blockRightX);
         }
-        const int count = std::min({4, leftEnd - y, rightEnd - y});
+        const int count = std::min(4, clipBottom - y);
 
-        const __m128i centre = _mm_add_epi32(leftX, half);
+        const __m128i centre = _mm_add_epi32(blockLeftX, half);
         const __m128i l = _mm_and_si128(centre, whole);
-        const __m128i r = _mm_and_si128(_mm_sub_epi32(rightX, half), whole);
+        const __m128i r = _mm_and_si128(_mm_sub_epi32(blockRightX, half), whole);
         const __m128i moved = _mm_or_si128(
             _mm_or_si128(_mm_cmpgt_epi32(k.clipLeft, l), _mm_cmpgt_epi32(r, k.clipRight)),
             _mm_cmpgt_epi32(l, r));
@@ -397,8 +412,8 @@ void drawSmallPicture(int y, int clipBottom, int leftEnd, int rightEnd, Edges e,
         const __m128i o = _mm_andnot_si128(centre, part);
         const __m128i oPair =
             _mm_or_si128(_mm_srli_epi32(o, 1), _mm_slli_epi32(_mm_and_si128(o, lowBit), 16));
-        const __m128i sx = _mm_add_epi32(picX, shortProduct(o, oPair, k.x));
-        const __m128i sy = _mm_add_epi32(picY, shortProduct(o, oPair, k.y));
+        const __m128i sx = _mm_add_epi32(blockPicX, shortProduct(o, oPair, k.x));
+        const __m128i sy = _mm_add_epi32(blockPicY, shortProduct(o, oPair, k.y));
         const __m128i last = _mm_srli_epi32(_mm_sub_epi32(r, l), 16);
         const __m128i ex = _mm_add_epi32(sx, rowProduct(last, k.x));
         const __m128i ey = _mm_add_epi32(sy, rowProduct(last, k.y));
@@ -420,27 +435,19 @@ void drawSmallPicture(int y, int clipBottom, int leftEnd, int rightEnd, Edges e,
                                _mm_extract_epi16(last, 2 * K) + 1, k.pic, k.steps,
                                _mm_shuffle_epi32(sx, K * 0x55), _mm_shuffle_epi32(sy, K * 0x55));
             else
-                drawMovedRow(y + K, K, leftX, picX, picY, rightX, rows);
+                drawMovedRow(y + K, K, blockLeftX, blockPicX, blockPicY, blockRightX, rows);
         };
         drawLane(std::integral_constant<int, 0>{});
         drawLane(std::integral_constant<int, 1>{});
         drawLane(std::integral_constant<int, 2>{});
         drawLane(std::integral_constant<int, 3>{});
 
-        // The same rows `count` further down; fewer than four only before a bend (or the
-        // bottom), so seldom.
-        y += count;
-        if (count == 4) {
-            leftX = _mm_add_epi32(leftX, leftDown);
-            picX = _mm_add_epi32(picX, picXDown);
-            picY = _mm_add_epi32(picY, picYDown);
-            rightX = _mm_add_epi32(rightX, rightDown);
-        } else {
-            leftX = _mm_add_epi32(leftX, _mm_set1_epi32(times(count, e.leftDx)));
-            picX = _mm_add_epi32(picX, _mm_set1_epi32(times(count, e.picDx)));
-            picY = _mm_add_epi32(picY, _mm_set1_epi32(times(count, e.picDy)));
-            rightX = _mm_add_epi32(rightX, _mm_set1_epi32(times(count, e.rightDx)));
-        }
+        // The same rows four further down.
+        y += 4;
+        leftX = _mm_add_epi32(leftX, leftDown);
+        picX = _mm_add_epi32(picX, picXDown);
+        picY = _mm_add_epi32(picY, picYDown);
+        rightX = _mm_add_epi32(rightX, rightDown);
     }
 }
 #endif
