@@ -357,7 +357,11 @@ struct SmallRows {
 
 // v, v + d, v + 2d, v + 3d: a value on four rows one below the other.
 inline __m128i lanes(fixed v, fixed d) {
-    return _mm_setr_epi32(v, plus(v, d), plus(v, times(2, d)), plus(v, times(3, d)));
+    // 0, d, 2d, 3d: d moved up one, two and three lanes, added (wrapping, as plus does).
+    const __m128i step = _mm_set1_epi32(d);
+    const __m128i ramp = _mm_add_epi32(
+        _mm_add_epi32(_mm_slli_si128(step, 4), _mm_slli_si128(step, 8)), _mm_slli_si128(step, 12));
+    return _mm_add_epi32(_mm_set1_epi32(v), ramp);
 }
 
 // Every row of a small picture from y down to clipBottom, four side by side in the lanes of a
