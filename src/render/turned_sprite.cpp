@@ -12,6 +12,7 @@
 #include "render/turned_sprite.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,14 @@ inline bool nearHalf(double v) {
     return std::fabs(scaled - static_cast<int>(scaled) - 0.5) < NEAR_HALF;
 }
 
+// fixmul(a, t) for a cosine or sine t, -65536..65536: the product of any other a than INT_MIN
+// stays within fixmul's bounds (0x7fff'ffff * 65536 = 0x7fff'ffff'0000), so it is the plain
+// product's 16.16 part.
+inline fixed turned(fixed a, fixed t) {
+    if (a == INT_MIN) return fixmul(a, t);
+    return static_cast<fixed>(int64_t{a} * t >> 16);
+}
+
 // Where the picture's corners land, clockwise from its top left, in target pixels (16.16,
 // 0 the top left edge of pixel 0).
 void turnedCorners(int w, int h, fixed x, fixed y, fixed cx, fixed cy, fixed angle, fixed xs[4],
@@ -61,14 +70,14 @@ void turnedCorners(int w, int h, fixed x, fixed y, fixed cx, fixed cy, fixed ang
     const TurnCosineSine cs = turnCosineSine(angle);
     const fixed c = cs.cosine, s = cs.sine;
     const fixed fw = w << 16, fh = h << 16;
-    const fixed left = x - fixmul(cx, c) + fixmul(cy, s);
-    const fixed top = y - fixmul(cx, s) - fixmul(cy, c);
+    const fixed left = x - turned(cx, c) + turned(cy, s);
+    const fixed top = y - turned(cx, s) - turned(cy, c);
     xs[0] = left;
     ys[0] = top;
-    xs[1] = left + fixmul(fw, c);
-    ys[1] = top + fixmul(fw, s);
-    xs[3] = left - fixmul(fh, s);
-    ys[3] = top + fixmul(fh, c);
+    xs[1] = left + turned(fw, c);
+    ys[1] = top + turned(fw, s);
+    xs[3] = left - turned(fh, s);
+    ys[3] = top + turned(fh, c);
     xs[2] = xs[1] + xs[3] - xs[0];
     ys[2] = ys[1] + ys[3] - ys[0];
 }
