@@ -229,6 +229,15 @@ struct Corners {
     fixed x[4], y[4], px[4], py[4];
 };
 
+// fixmul(a, b), quicker for a in 0..0xffff (a distance of under one pixel, as an edge's first
+// row's centre nearly always is from its corner): no product of such an a with a 32-bit b
+// reaches fixmul's bounds (0xffff * 2^31 < 0x7fff'ffff'0000), so it is the plain product's 16.16
+// part.
+inline fixed partMul(fixed a, fixed b) {
+    if (static_cast<uint32_t>(a) > 0xffff) return fixmul(a, b);
+    return static_cast<fixed>(int64_t{a} * b >> 16);
+}
+
 // fixdiv(x, y), rounded alike: x / 65536 and y / 65536 are exact as doubles, so their quotient
 // is x / y rounded once. Allegro's own routine takes the cases where it saturates.
 inline fixed quotient(fixed x, fixed y) {
@@ -245,18 +254,18 @@ void leftEdge(Edges& e, const Corners& c, int a, int b, int row) {
     const fixed extra = (row << 16) + HALF - c.y[a];
     const fixed fall = c.y[b] - c.y[a];
     e.leftDx = quotient(c.x[b] - c.x[a], fall);
-    e.leftX = plus(c.x[a], fixmul(extra, e.leftDx));
+    e.leftX = plus(c.x[a], partMul(extra, e.leftDx));
     e.picDx = quotient(c.px[b] - c.px[a], fall);
-    e.picX = plus(c.px[a], fixmul(extra, e.picDx));
+    e.picX = plus(c.px[a], partMul(extra, e.picDx));
     e.picDy = quotient(c.py[b] - c.py[a], fall);
-    e.picY = plus(c.py[a], fixmul(extra, e.picDy));
+    e.picY = plus(c.py[a], partMul(extra, e.picDy));
 }
 
 // The right edge, only its target x.
 void rightEdge(Edges& e, const Corners& c, int a, int b, int row) {
     const fixed extra = (row << 16) + HALF - c.y[a];
     e.rightDx = quotient(c.x[b] - c.x[a], c.y[b] - c.y[a]);
-    e.rightX = plus(c.x[a], fixmul(extra, e.rightDx));
+    e.rightX = plus(c.x[a], partMul(extra, e.rightDx));
 }
 
 // What every row of one drawing shares.
