@@ -157,12 +157,19 @@ struct Steps {
     __m128i across, down; // 16-bit pairs (0, 1) and (0, pitch) in every lane
 };
 
+// 0, d, 2d, 3d from d in every lane: d moved up one, two and three lanes, added (wrapping, as
+// plus and times do).
+inline __m128i ramp(__m128i d) {
+    return _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(d, 4), _mm_slli_si128(d, 8)),
+                         _mm_slli_si128(d, 12));
+}
+
 Steps stepsFor(fixed dx, fixed dy, int pitch) {
-    auto lanes = [](fixed d) { return _mm_setr_epi32(0, d, times(2, d), times(3, d)); };
-    return {lanes(dx),
-            lanes(dy),
-            _mm_set1_epi32(times(4, dx)),
-            _mm_set1_epi32(times(4, dy)),
+    const __m128i x = _mm_set1_epi32(dx), y = _mm_set1_epi32(dy);
+    return {ramp(x),
+            ramp(y),
+            _mm_slli_epi32(x, 2),
+            _mm_slli_epi32(y, 2),
             _mm_set1_epi32(0x10000),
             _mm_set1_epi32(pitch << 16)};
 }
@@ -375,11 +382,7 @@ struct SmallRows {
 
 // v, v + d, v + 2d, v + 3d: a value on four rows one below the other.
 inline __m128i lanes(fixed v, fixed d) {
-    // 0, d, 2d, 3d: d moved up one, two and three lanes, added (wrapping, as plus does).
-    const __m128i step = _mm_set1_epi32(d);
-    const __m128i ramp = _mm_add_epi32(
-        _mm_add_epi32(_mm_slli_si128(step, 4), _mm_slli_si128(step, 8)), _mm_slli_si128(step, 12));
-    return _mm_add_epi32(_mm_set1_epi32(v), ramp);
+    return _mm_add_epi32(_mm_set1_epi32(v), ramp(_mm_set1_epi32(d)));
 }
 
 // Every row of a small picture from y down to clipBottom, four side by side in the lanes of a
@@ -392,8 +395,8 @@ void drawSmallPicture(int y, int clipBottom, int leftEnd, int rightEnd, Edges e,
                       const Rows& rows, const SmallRows& k) {
     __m128i leftX = lanes(e.leftX, e.leftDx), picX = lanes(e.picX, e.picDx),
             picY = lanes(e.picY, e.picDy), rightX = lanes(e.rightX, e.rightDx);
-    // The step four rows down.
-    auto down = [](fixed d) { return _mm_set1_epi32(times(4, d)); };
+    // The step four rows down: 4d, wrapping as times does.
+    auto down = [](fixed d) { return _mm_slli_epi32(_mm_set1_epi32(d), 2); };
     __m128i leftDown = down(e.leftDx), picXDown = down(e.picDx), picYDown = down(e.picDy),
             rightDown = down(e.rightDx);
     const __m128i half = _mm_set1_epi32(HALF), whole = _mm_set1_epi32(~0xffff),
