@@ -42,19 +42,6 @@ inline fixed times(int a, fixed b) {
     return static_cast<fixed>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-// Allegro's rounding of a cosine or sine to 16.16, away from zero (-0.0 truncates to 0 too).
-inline fixed rounded(double v) {
-    return static_cast<fixed>(v * ONE + std::copysign(0.5, v));
-}
-
-// Within this of a halfway point between two 16.16 values a series value is not trusted.
-constexpr double NEAR_HALF = 1e-9;
-
-inline bool nearHalf(double v) {
-    const double scaled = std::fabs(v) * ONE; // 0..65536
-    return std::fabs(scaled - static_cast<int>(scaled) - 0.5) < NEAR_HALF;
-}
-
 // fixmul(a, t) for a cosine or sine t, -65536..65536: the product of any other a than INT_MIN
 // stays within fixmul's bounds (0x7fff'ffff * 65536 = 0x7fff'ffff'0000), so it is the plain
 // product's 16.16 part.
@@ -64,11 +51,18 @@ inline fixed turned(fixed a, fixed t) {
 }
 
 // Where the picture's corners land, clockwise from its top left, in target pixels (16.16,
-// 0 the top left edge of pixel 0).
+// 0 the top left edge of pixel 0). Sine and cosine come from the C library and are rounded to
+// 16.16 away from zero; angles are first brought into half a turn either way.
 void turnedCorners(int w, int h, fixed x, fixed y, fixed cx, fixed cy, fixed angle, fixed xs[4],
                    fixed ys[4]) {
-    const TurnCosineSine cs = turnCosineSine(angle);
-    const fixed c = cs.cosine, s = cs.sine;
+    angle &= 0xffffff;
+    if (angle >= 0x800000) angle -= 0x1000000;
+    const double turn = angle * (AL_PI / static_cast<double>(0x800000));
+    // glibc works sincos out with the very code of sin and cos, one range reduction for both.
+    double sine, cosine;
+    ::sincos(turn, &sine, &cosine);
+    const fixed c = static_cast<int>(cosine * ONE + std::copysign(0.5, cosine));
+    const fixed s = static_cast<int>(sine * ONE + std::copysign(0.5, sine));
     const fixed fw = w << 16, fh = h << 16;
     const fixed left = x - turned(cx, c) + turned(cy, s);
     const fixed top = y - turned(cx, s) - turned(cy, c);
@@ -579,51 +573,6 @@ void mapParallelogram(BITMAP* target, BITMAP* pic, const fixed xs[4], const fixe
 }
 
 } // namespace
-
-// The library's sine and cosine cost a long range reduction; the angle, a whole number of
-// 2^-23 half turns, splits exactly into the nearest quarter turn and a rest of at most an eighth
-// of a turn, whose sine and cosine the series below give to well under 1e-15. That error, and
-// the rounding of angle * pi / 2^23 the library sees, stay far inside NEAR_HALF, so away from a
-// halfway point both round alike; a value near one takes the library's own.
-TurnCosineSine turnCosineSine(fixed angle) {
-    angle &= 0xffffff;
-    if (angle >= 0x800000) angle -= 0x1000000;
-    const int quarter = (angle + 0x200000) >> 22; // -2..2
-    const double u = (angle - quarter * 0x400000) * (AL_PI / static_cast<double>(0x800000));
-    const double u2 = u * u;
-    const double sinU =
-        u * (1 + u2 * (-1.0 / 6 +
-                       u2 * (1.0 / 120 + u2 * (-1.0 / 5040 +
-                                               u2 * (1.0 / 362880 +
-                                                     u2 * (-1.0 / 39916800 +
-                                                           u2 * (1.0 / 6227020800 +
-                                                                 u2 * (-1.0 / 1307674368000))))))));
-    const double cosU =
-        1 + u2 * (-0.5 +
-                  u2 * (1.0 / 24 + u2 * (-1.0 / 720 +
-                                         u2 * (1.0 / 40320 +
-                                               u2 * (-1.0 / 3628800 +
-                                                     u2 * (1.0 / 479001600 +
-                                                           u2 * (-1.0 / 87178291200 +
-                                                                 u2 * (1.0 / 20922789888000))))))));
-    double sine = sinU, cosine = cosU;
-    switch (quarter & 3) {
-    case 1:
-        sine = cosU, cosine = -sinU;
-        break;
-    case 2:
-        sine = -sinU, cosine = -cosU;
-        break;
-    case 3:
-        sine = -cosU, cosine = sinU;
-        break;
-    }
-    if (nearHalf(sine) || nearHalf(cosine)) {
-        const double turn = angle * (AL_PI / static_cast<double>(0x800000));
-        sine = std::sin(turn), cosine = std::cos(turn);
-    }
-    return {rounded(cosine), rounded(sine)};
-}
 
 void drawTurned(BITMAP* target, BITMAP* pic, int x, int y, int cx, int cy, fixed angle) {
     if (!plainBitmap(target) || !plainBitmap(pic) || !target->clip) {

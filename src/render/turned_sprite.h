@@ -6,10 +6,3 @@
 // 8-bit memory bitmaps (see plainBitmap) with clipping on it draws the very pixels Allegro
 // draws, clipped alike, at a fraction of the cost; anything else goes to Allegro's routine.
 void drawTurned(BITMAP* target, BITMAP* pic, int x, int y, int cx, int cy, fixed angle);
-
-// The cosine and sine of a turn by `angle`, rounded to 16.16 as Allegro rounds the C library's
-// cos and sin of it (and as drawTurned uses them).
-struct TurnCosineSine {
-    fixed cosine, sine;
-};
-TurnCosineSine turnCosineSine(fixed angle);

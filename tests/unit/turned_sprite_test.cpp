@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -203,20 +202,6 @@ TEST(TurnedSpriteTest, DrawsWhatPivotSpriteDrawsForManySizesAndPivots) {
     destroy_bitmap(noise);
     destroy_bitmap(expected);
     destroy_bitmap(actual);
-}
-
-// The cosine and sine the corners are turned by, at every angle the routine tells apart (a
-// whole turn of 2^24), against Allegro's rounding (ftofix) of the C library's cos and sin.
-TEST(TurnedSpriteTest, CosineAndSineAreTheLibrarysRoundedAtEveryAngle) {
-    long wrong = 0;
-    fixed first = 0;
-    for (fixed angle = -0x800000; angle < 0x800000; angle++) {
-        const double turn = angle * (AL_PI / static_cast<double>(0x800000));
-        const TurnCosineSine cs = turnCosineSine(angle);
-        if (cs.cosine != ftofix(std::cos(turn)) || cs.sine != ftofix(std::sin(turn)))
-            if (wrong++ == 0) first = angle;
-    }
-    EXPECT_EQ(wrong, 0) << "first at angle 0x" << std::hex << first;
 }
 
 // Targets that are not 8-bit memory bitmaps take Allegro's own routine.
