@@ -10,7 +10,10 @@
 // before showed and copies nothing to the window. The frame after a tick is
 // the other kind, about one in a few hundred: everything that moves has moved (saucers, shells,
 // stars, the aim, the counters). For it, eight recorded consecutive ticks of a wave in progress
-// are put back in turn between frames, outside the timed part.
+// are put back between frames, outside the timed part: forth and back again (0 to 7, then 6 down
+// to 0, and so on), so that every frame is one tick away from the one before. Going round from
+// the last straight to the first would make one frame in eight undo seven ticks at once, which
+// no frame of play does and which cost a third more than the others.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -289,13 +292,16 @@ void BM_RenderFrameAfterTick(benchmark::State& state) {
     BITMAP* realScreen = screen;
     BITMAP* window = benchScreen(state);
     screen = window;
+    putBack(ticks[0]);
     renderFrame();
     double overhead = clockCost();
     double frameSeconds = 0, blitSeconds = 0;
     long frames = 0;
     BITMAP* target = createBlitTarget(backbuffer);
+    const long round = 2 * (static_cast<long>(ticks.size()) - 1); // 0 .. 7 .. 1
     for (auto _ : state) {
-        putBack(ticks[frames % ticks.size()]);
+        const long step = (frames + 1) % round;
+        putBack(ticks[step < static_cast<long>(ticks.size()) ? step : round - step]);
         frameSeconds += timeOnce([] { renderFrame(); }) - overhead;
         blitSeconds += timeOnce([=] { blit(backbuffer, target, 0, 0, 0, 0, 640, 480); }) - overhead;
         frames++;
