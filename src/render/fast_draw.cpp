@@ -187,6 +187,11 @@ void copyArea(BITMAP* source, BITMAP* target, int x, int y, int w, int h) {
     if (s.w > 0 && s.h > 0) rows<Mode::Copy>(source, target, s);
 }
 
+void copyWithin(BITMAP* source, BITMAP* target, const Box& b) {
+    const Span s{b.x0, b.y0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    if (s.w > 0 && s.h > 0) rows<Mode::Copy>(source, target, s);
+}
+
 void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int w, int h) {
     if (!plainBitmap(pic) || !plainBitmap(target)) {
         masked_blit(pic, target, sx, sy, dx, dy, w, h);
