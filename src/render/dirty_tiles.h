@@ -19,7 +19,7 @@ class DirtyTiles {
   public:
     static constexpr int TILE_W = 16, TILE_H = 8;
     static constexpr int COLUMNS = 640 / TILE_W, ROWS = 480 / TILE_H;
-    static_assert(COLUMNS <= 64);
+    static_assert(COLUMNS < 64); // so that a row's columns up to the last one are 2^(last+1)-1
     // Lone boxes kept as such: one or two for each star. More claim their tiles whole.
     static constexpr int MOST_LONE = 256;
 
@@ -69,8 +69,7 @@ class DirtyTiles {
         }
         for (int r = top; r <= bottom; r++)
             rows_[r] |= bits;
-        lone_[loneCount_++] = {static_cast<std::int16_t>(b.x0), static_cast<std::int16_t>(b.y0),
-                               static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.y1)};
+        lone_[loneCount_++] = b;
     }
 
     void addPixel(int x, int y) { addLone({x, y, x + 1, y + 1}); }
@@ -114,8 +113,7 @@ class DirtyTiles {
     // with only small boxes may be copied twice, which costs a little and changes nothing.
     template <class Copy> void eachLoneBox(Copy&& copy) const {
         for (int i = 0; i < loneCount_; i++) {
-            const LoneBox& l = lone_[i];
-            const Box b{l.x0, l.y0, l.x1, l.y1};
+            const Box& b = lone_[i];
             // Covered whole when the tiles of its four corners are whole.
             if (!(whole_[tileRow(b.y0)] >> column(b.x0) & 1) ||
                 !(whole_[tileRow(b.y1 - 1)] >> column(b.x1 - 1) & 1) ||
@@ -142,8 +140,7 @@ class DirtyTiles {
             leftmost |= whole_[r] >> first & 1 ? 0xffffu : parts_[r][first].columns;
             rightmost |= whole_[r] >> last & 1 ? 0xffffu : parts_[r][last].columns;
         }
-        const std::uint64_t block =
-            (last == 63 ? ~0ull : (2ull << last) - 1) & ~((1ull << first) - 1);
+        const std::uint64_t block = span(first, last);
         return {first * TILE_W + std::countr_zero(leftmost),
                 top * TILE_H + std::countr_zero(lines(top, block)),
                 last * TILE_W + static_cast<int>(std::bit_width(rightmost)),
@@ -177,21 +174,18 @@ class DirtyTiles {
     static int column(int x) { return static_cast<int>(static_cast<unsigned>(x) / TILE_W); }
     static int tileRow(int y) { return static_cast<int>(static_cast<unsigned>(y) / TILE_H); }
 
-    static std::uint64_t columns(const Box& b) {
-        int first = column(b.x0), last = column(b.x1 - 1);
-        std::uint64_t upToLast = last == 63 ? ~0ull : (2ull << last) - 1;
-        return upToLast & ~((1ull << first) - 1);
+    // The bits of columns first to last.
+    static std::uint64_t span(int first, int last) {
+        return ((2ull << last) - 1) & ~((1ull << first) - 1);
     }
 
-    struct LoneBox {
-        std::int16_t x0, y0, x1, y1;
-    };
+    static std::uint64_t columns(const Box& b) { return span(column(b.x0), column(b.x1 - 1)); }
 
     std::array<std::uint64_t, ROWS> rows_{};   // every mark
     std::array<std::uint64_t, ROWS> blocks_{}; // the marks of boxes
     std::array<std::uint64_t, ROWS> whole_{};
     std::uint64_t smallRows_ = 0; // the rows whose parts hold anything
     std::array<std::array<Part, COLUMNS>, ROWS> parts_;
-    std::array<LoneBox, MOST_LONE> lone_;
+    std::array<Box, MOST_LONE> lone_;
     int loneCount_ = 0;
 };

@@ -91,7 +91,7 @@ void presentTiles(const DirtyTiles& tiles) {
         while (bits) {
             int first = std::countr_zero(bits);
             int last = first + std::countr_one(bits >> first) - 1;
-            bits &= last == 63 ? 0 : ~0ull << (last + 1);
+            bits &= ~0ull << (last + 1); // a row has fewer than 64 columns
             // Runs above that end before this one are finished.
             while (o < openCount && open[o].last < first)
                 boxes[count++] = tileBox(open[o], r - 1), o++;
