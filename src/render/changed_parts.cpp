@@ -54,7 +54,7 @@ void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
     if (changed) {
         anyChanged = true;
         dirty.add(was);
-        dirty.add(now);
+        if (!(now == was)) dirty.add(now); // a picture that changed in place marks its box once
     }
 }
 
@@ -162,15 +162,26 @@ void spread() {
             if (p.marked || !(dirty.touches(p.was) || dirty.touches(p.now))) continue;
             p.marked = grew = true;
             dirty.add(p.was);
-            dirty.add(p.now);
+            if (!(p.now == p.was)) dirty.add(p.now); // as an unchanged piece's are
         }
     }
 }
 
+// Whether a box cut to the screen lies within the clipping rectangle of `b`: its whole area, the
+// screen's size.
+bool takesScreenBoxes(BITMAP* b) {
+    return plainBitmap(b) && b->w == 640 && b->h == 480 &&
+           (!b->clip || (b->cl == 0 && b->ct == 0 && b->cr == 640 && b->cb == 480));
+}
+
 // A piece's old box, straight from the static layer: for a sprite the box its own erasing
-// would copy, already worked out and cut to the screen, which both bitmaps are the size of.
-void erase(const Piece& p) {
-    copyArea(restoreArea, backbuffer, p.was);
+// would copy, already worked out and cut to the screen. `within` when both bitmaps take such
+// boxes as they are.
+void erase(const Piece& p, bool within) {
+    if (within)
+        copyWithin(restoreArea, backbuffer, p.was);
+    else
+        copyArea(restoreArea, backbuffer, p.was);
     switch (p.kind) {
     case Kind::Enemy:
         enemies[p.index].drawn = false;
@@ -291,8 +302,9 @@ void redrawChangedParts() {
     spread();
     markStars();
     eraseStars(backbuffer, restoreArea, markedStars.data(), markedStarCount);
+    const bool within = takesScreenBoxes(restoreArea) && takesScreenBoxes(backbuffer);
     for (int i = 0; i < pieceCount; i++)
-        if (pieces[i].marked) erase(pieces[i]);
+        if (pieces[i].marked) erase(pieces[i], within);
     draw();
     keepLooks();
     for (int k = 0; k < movedStarCount; k++)
