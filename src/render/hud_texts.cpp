@@ -2,6 +2,7 @@
 #include "render/hud_texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -26,10 +27,39 @@ int pictureH = 0;
 GFX_VTABLE pictureVtable;
 void (*allegroCharacter)(BITMAP*, BITMAP*, int, int, int, int) = nullptr;
 
+// The glyphs of the display's fonts that set no pixel, the space's among them: painting one
+// changes nothing, and the score's text starts with spaces.
+std::array<BITMAP*, 16> blankGlyphs{};
+int blankGlyphCount = 0;
+
+bool blank(BITMAP* glyph) {
+    for (int y = 0; y < glyph->h; y++)
+        for (int x = 0; x < glyph->w; x++)
+            if (glyph->line[y][x]) return false;
+    return true;
+}
+
+void findBlankGlyphs(FONT* f) {
+    if (!is_color_font(f)) return;
+    for (auto* range = static_cast<FONT_COLOR_DATA*>(f->data); range; range = range->next)
+        for (int c = range->begin; c < range->end; c++) {
+            BITMAP* glyph = range->bitmaps[c - range->begin];
+            if (glyph && plainBitmap(glyph) && blank(glyph) &&
+                blankGlyphCount < static_cast<int>(blankGlyphs.size()))
+                blankGlyphs[blankGlyphCount++] = glyph;
+        }
+}
+
+bool knownBlank(BITMAP* glyph) {
+    for (int i = 0; i < blankGlyphCount; i++)
+        if (blankGlyphs[i] == glyph) return true;
+    return false;
+}
+
 void drawCharacter(BITMAP* target, BITMAP* glyph, int x, int y, int colour, int background) {
     if (background >= 0 || !plainBitmap(glyph))
         allegroCharacter(target, glyph, x, y, colour, background);
-    else
+    else if (!knownBlank(glyph))
         paintGlyph(glyph, target, x, y, colour);
 }
 
@@ -82,8 +112,10 @@ BITMAP* nextPicture() {
 void prepareHudTexts() {
     if (pictureCount > 0) return;
     for (FONT* f : {fontSmallBack, fontSmallFront, fontMediumBack, fontMediumFront, fontLargeBack,
-                    fontLargeFront})
+                    fontLargeFront}) {
         pictureH = std::max(pictureH, text_height(f));
+        findBlankGlyphs(f);
+    }
     for (BITMAP*& p : pictures) {
         p = create_bitmap_ex(8, PICTURE_W, pictureH);
         clear_to_color(p, 0);
