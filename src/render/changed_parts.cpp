@@ -233,11 +233,7 @@ void draw() {
         if (p.marked) {
             drawHudPiece(p.index);
         } else if (const Box part = dirty.markedPart(p.now); !part.empty()) {
-            int x0, y0, x1, y1;
-            get_clip_rect(backbuffer, &x0, &y0, &x1, &y1);
-            set_clip_rect(backbuffer, part.x0, part.y0, part.x1 - 1, part.y1 - 1);
-            drawHudPiece(p.index);
-            set_clip_rect(backbuffer, x0, y0, x1, y1);
+            drawHudPiece(p.index, part);
         }
     }
 }

@@ -183,14 +183,22 @@ void drawHud() {
 }
 
 void drawHudPiece(int piece) {
+    drawHudPiece(piece, {0, 0, backbuffer->w, backbuffer->h});
+}
+
+void drawHudPiece(int piece, const Box& within) {
     int text = textOfPiece(piece);
     if (text >= 0) {
-        if (items[text].shown) pasteHudText(items[text], backbuffer);
+        if (items[text].shown) pasteHudText(items[text], backbuffer, within);
         return;
     }
     HeatBar bar = heatBar(piece);
-    if (bar.shown)
-        fillArea(backbuffer, bar.left, bar.base, bar.left + HEAT_BAR_W - 1, bar.top, bar.colour);
+    if (!bar.shown) return;
+    const int x0 = std::max(bar.left, within.x0);
+    const int x1 = std::min(bar.left + HEAT_BAR_W, within.x1) - 1;
+    const int y0 = std::max(std::min(bar.top, bar.base), within.y0);
+    const int y1 = std::min(std::max(bar.top, bar.base) + 1, within.y1) - 1;
+    if (x0 <= x1 && y0 <= y1) fillArea(backbuffer, x0, y0, x1, y1, bar.colour);
 }
 
 void markHud(HudMark marks[HUD_PIECE_COUNT]) {

@@ -28,5 +28,6 @@ struct HudMark {
 void layoutHud();
 // What drawHud would show now, piece by piece in drawing order (call layoutHud first).
 void markHud(HudMark marks[HUD_PIECE_COUNT]);
-// One piece of drawHud, as drawHud draws it.
+// One piece of drawHud, as drawHud draws it; the second form only its part within `within`.
 void drawHudPiece(int piece);
+void drawHudPiece(int piece, const Box& within);

@@ -167,7 +167,12 @@ void redrawHudText(HudText& t, const char* label, double number, const char* wor
 }
 
 void pasteHudText(const HudText& t, BITMAP* target) {
-    if (t.box.x1 < t.box.x0) return;
-    copyMasked(t.picture, target, t.box.x0, t.box.y0 - t.top, t.box.x0, t.box.y0,
-               t.box.x1 - t.box.x0 + 1, t.box.y1 - t.box.y0 + 1);
+    pasteHudText(t, target, {0, 0, target->w, target->h});
+}
+
+void pasteHudText(const HudText& t, BITMAP* target, const Box& within) {
+    const int x0 = std::max(t.box.x0, within.x0), y0 = std::max(t.box.y0, within.y0);
+    const int x1 = std::min(t.box.x1 + 1, within.x1), y1 = std::min(t.box.y1 + 1, within.y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    copyMasked(t.picture, target, x0, y0 - t.top, x0, y0, x1 - x0, y1 - y0);
 }
