@@ -41,9 +41,9 @@ class DirtyTiles {
     // `b` must lie on the screen (see screenPart).
     void add(const Box& b) {
         if (b.empty()) return;
-        const std::uint64_t bits = columns(b);
         const int first = column(b.x0), last = column(b.x1 - 1);
         const int top = tileRow(b.y0), bottom = tileRow(b.y1 - 1);
+        const std::uint64_t bits = span(first, last);
         if (first == last && top == bottom) { // a spark: only its own pixels
             rows_[top] |= bits;
             blocks_[top] |= bits;
