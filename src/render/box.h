@@ -13,9 +13,14 @@ constexpr Box boxAt(int x, int y, int w, int h) {
     return {x, y, x + w, y + h};
 }
 
+// The part of `a` that lies in `b`; empty when they do not meet.
+constexpr Box overlap(const Box& a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
 // The part of `b` that lies on the 640 x 480 screen.
 constexpr Box onScreen(const Box& b) {
-    return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, 640), std::min(b.y1, 480)};
+    return overlap(b, {0, 0, 640, 480});
 }
 
 constexpr Box screenPart(int x, int y, int w, int h) {

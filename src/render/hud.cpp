@@ -105,6 +105,12 @@ HeatBar heatBar(int piece) {
                                     : heatBar(rightCannon, rightCannon.x + 15);
 }
 
+// The pixels a bar covers: its rows and its width.
+ScreenArea barArea(const HeatBar& bar) {
+    return {bar.left, std::min(bar.top, bar.base), bar.left + HEAT_BAR_W - 1,
+            std::max(bar.top, bar.base)};
+}
+
 // Where a text centred at x 320 lands, grown into `area` (corners inclusive).
 void growCentred(ScreenArea& area, FontPair pair, int y, const char* fmt, const char* label,
                  int value) {
@@ -194,11 +200,8 @@ void drawHudPiece(int piece, const Box& within) {
     }
     HeatBar bar = heatBar(piece);
     if (!bar.shown) return;
-    const int x0 = std::max(bar.left, within.x0);
-    const int x1 = std::min(bar.left + HEAT_BAR_W, within.x1) - 1;
-    const int y0 = std::max(std::min(bar.top, bar.base), within.y0);
-    const int y1 = std::min(std::max(bar.top, bar.base) + 1, within.y1) - 1;
-    if (x0 <= x1 && y0 <= y1) fillArea(backbuffer, x0, y0, x1, y1, bar.colour);
+    const Box part = overlap(boxOf(barArea(bar)), within);
+    if (!part.empty()) fillArea(backbuffer, part.x0, part.y0, part.x1 - 1, part.y1 - 1, bar.colour);
 }
 
 void markHud(HudMark marks[HUD_PIECE_COUNT]) {
@@ -210,8 +213,6 @@ void markHud(HudMark marks[HUD_PIECE_COUNT]) {
         }
         // A bar's pixels follow from its rows and its colour.
         HeatBar bar = heatBar(piece);
-        ScreenArea box{bar.left, std::min(bar.top, bar.base), bar.left + HEAT_BAR_W - 1,
-                       std::max(bar.top, bar.base)};
-        marks[piece] = {bar.shown, static_cast<unsigned>(bar.colour), box};
+        marks[piece] = {bar.shown, static_cast<unsigned>(bar.colour), barArea(bar)};
     }
 }

@@ -166,13 +166,9 @@ void redrawHudText(HudText& t, const char* label, double number, const char* wor
     if (x1 >= 0) t.box = {x0, y + y0, x1, y + y1};
 }
 
-void pasteHudText(const HudText& t, BITMAP* target) {
-    pasteHudText(t, target, {0, 0, target->w, target->h});
-}
-
 void pasteHudText(const HudText& t, BITMAP* target, const Box& within) {
-    const int x0 = std::max(t.box.x0, within.x0), y0 = std::max(t.box.y0, within.y0);
-    const int x1 = std::min(t.box.x1 + 1, within.x1), y1 = std::min(t.box.y1 + 1, within.y1);
-    if (x1 <= x0 || y1 <= y0) return;
-    copyMasked(t.picture, target, x0, y0 - t.top, x0, y0, x1 - x0, y1 - y0);
+    const Box part = overlap(boxOf(t.box), within);
+    if (part.empty()) return;
+    copyMasked(t.picture, target, part.x0, part.y0 - t.top, part.x0, part.y0, part.x1 - part.x0,
+               part.y1 - part.y0);
 }
