@@ -10,7 +10,7 @@ import time
 
 from harness import Checks, Game, HarnessError, build_dir_from_argv
 from journey import enter_menu
-from sound_capture import FRAME, levels, rms, size, wait_growth
+from sound_capture import FRAME, RATE, levels, rms, size, wait_growth
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -64,13 +64,19 @@ with Game(build, sound="file") as g:
     n = 12
     part = (stopped - esc) // n // FRAME * FRAME
     parts = [rms(g, esc + i * part, esc + (i + 1) * part) for i in range(n)]
-    print("music before Escape RMS %.0f; the countdown in twelfths: %s"
-          % (before, " ".join("%.0f" % p for p in parts)))
-    check(parts[-1] < 0.15 * before, "near silence at the end (%.0f against %.0f)"
+    print("music before Escape RMS %.0f; %.1f s captured over the countdown, in twelfths: %s"
+          % (before, (stopped - esc) / FRAME / RATE, " ".join("%.0f" % p for p in parts)))
+    # The game sets each tick's volume on the player, but what the sink takes was rendered a
+    # buffer or two earlier, and how far ahead the sink runs differs from machine to machine:
+    # the last twelfth still holds some of the louder ticks before it (a tenth to a sixth of
+    # the level before Escape has been seen). Without a fade it stays near the full level.
+    check(parts[-1] < 0.25 * before, "near silence at the end (%.0f against %.0f)"
           % (parts[-1], before))
     half = n // 2
-    # The music's own swells ride on the fade, so allow a little rise between twelfths.
-    check(all(parts[i + 1] < 1.1 * parts[i] for i in range(half, n - 1)),
+    # The music's own swells ride on the fade and can lift one twelfth over the one before,
+    # so the fall is followed in sixths.
+    sixths = [(parts[i] + parts[i + 1]) / 2 for i in range(0, n, 2)]
+    check(all(sixths[i + 1] < sixths[i] for i in range(len(sixths) // 2 - 1, len(sixths) - 1)),
           "the level falls through the second half of the countdown")
     check(sum(parts[half:]) < 0.6 * sum(parts[:half]), "the second half is much quieter")
     g.wait_for_log("c) DUMB plyr: 0 | DUMB duh: 0", timeout=10)
