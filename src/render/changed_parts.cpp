@@ -197,8 +197,9 @@ void erase(const Piece& p, bool within) {
     }
 }
 
-// In the order of a whole frame: stars, barrels, bodies, records, display.
-void draw() {
+// In the order of a whole frame: stars, barrels, bodies, records, display. `within` when the
+// backbuffer takes boxes cut to the screen as they are.
+void draw(bool within) {
     plotStars(backbuffer, markedStars.data(), markedStarCount);
     int i = 0;
     int firstCannon = i;
@@ -209,15 +210,25 @@ void draw() {
     for (; i < firstHudPiece; i++) {
         const Piece& p = pieces[i];
         if (!p.marked) continue;
+        // A record's box now is where it is drawn, already cut to the screen.
         switch (p.kind) {
         case Kind::Enemy:
-            enemies[p.index].drawSprite(backbuffer);
+            if (within)
+                drawSpriteWithin(enemies[p.index], backbuffer, p.now);
+            else
+                enemies[p.index].drawSprite(backbuffer);
             break;
         case Kind::Shot:
-            shots[p.index].drawSprite(backbuffer);
+            if (within)
+                drawSpriteWithin(shots[p.index], backbuffer, p.now);
+            else
+                shots[p.index].drawSprite(backbuffer);
             break;
         case Kind::Anim:
-            anims[p.index].drawSprite(backbuffer, animX[p.index], animY[p.index]);
+            if (within)
+                drawSpriteWithin(anims[p.index], backbuffer, animX[p.index], animY[p.index], p.now);
+            else
+                anims[p.index].drawSprite(backbuffer, animX[p.index], animY[p.index]);
             break;
         default:
             break;
@@ -298,10 +309,11 @@ void redrawChangedParts() {
     spread();
     markStars();
     eraseStars(backbuffer, restoreArea, markedStars.data(), markedStarCount);
-    const bool within = takesScreenBoxes(restoreArea) && takesScreenBoxes(backbuffer);
+    const bool drawWithin = takesScreenBoxes(backbuffer);
+    const bool within = takesScreenBoxes(restoreArea) && drawWithin;
     for (int i = 0; i < pieceCount; i++)
         if (pieces[i].marked) erase(pieces[i], within);
-    draw();
+    draw(drawWithin);
     keepLooks();
     for (int k = 0; k < movedStarCount; k++)
         keepStar(movedStars[k]);

@@ -203,6 +203,11 @@ void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int
     if (s.w > 0 && s.h > 0) rows<Mode::Masked>(pic, target, s);
 }
 
+void copyMaskedWithin(BITMAP* pic, BITMAP* target, int sx, int sy, const Box& b) {
+    const Span s{sx, sy, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    if (s.w > 0 && s.h > 0) rows<Mode::Masked>(pic, target, s);
+}
+
 void paintGlyph(BITMAP* glyph, BITMAP* target, int x, int y, int colour) {
     Span s{0, 0, x, y, glyph->w, glyph->h};
     clipTarget(target, s);

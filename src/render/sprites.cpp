@@ -24,15 +24,39 @@ void drawCentred(BITMAP* target, int frame, int x, int y, int slot) {
     }
 }
 
+// drawCentred for a picture whose drawn box, cut to the screen, is `shown` (see
+// drawSpriteWithin).
+void drawCentredWithin(BITMAP* target, int frame, int x, int y, int slot, const Box& shown) {
+    if (debugMode) return drawCentred(target, frame, x, y, slot); // with its number
+    BITMAP* pic = FRAME_BITMAP(frame);
+    copyMaskedWithin(pic, target, shown.x0 - (x - pic->w / 2), shown.y0 - (y - pic->h / 2), shown);
+}
+
 // Shared by Shot and Enemy, whose positions are floats and whose frame is that of their
-// embedded sequencer.
-template <typename Record> void drawMoving(Record& r, BITMAP* target) {
+// embedded sequencer; `shown` as for drawSpriteWithin, or none.
+template <typename Record> void drawMoving(Record& r, BITMAP* target, const Box* shown = nullptr) {
     if (!r.active) return;
     r.drawn = true;
     r.drawnX = r.x;
     r.drawnY = r.y;
     r.drawnFrame = r.anim.frame;
-    drawCentred(target, r.drawnFrame, static_cast<int>(r.x), static_cast<int>(r.y), r.slot);
+    const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+    if (shown)
+        drawCentredWithin(target, r.drawnFrame, x, y, r.slot, *shown);
+    else
+        drawCentred(target, r.drawnFrame, x, y, r.slot);
+}
+
+void drawAnimation(Animation& a, BITMAP* target, int x, int y, const Box* shown = nullptr) {
+    if (!a.active) return;
+    a.drawn = true;
+    a.drawnX = x;
+    a.drawnY = y;
+    a.drawnFrame = a.frame;
+    if (shown)
+        drawCentredWithin(target, a.drawnFrame, x, y, a.slot, *shown);
+    else
+        drawCentred(target, a.drawnFrame, x, y, a.slot);
 }
 
 template <typename Record> void eraseMoving(Record& r, BITMAP* source, BITMAP* target) {
@@ -57,12 +81,7 @@ Box erasedSpriteBox(int frame, float x, float y) {
 }
 
 void Animation::drawSprite(BITMAP* target, int x, int y) {
-    if (!active) return;
-    drawn = true;
-    drawnX = x;
-    drawnY = y;
-    drawnFrame = frame;
-    drawCentred(target, drawnFrame, x, y, slot);
+    drawAnimation(*this, target, x, y);
 }
 
 void Animation::eraseSprite(BITMAP* source, BITMAP* target) {
@@ -82,4 +101,14 @@ void Enemy::drawSprite(BITMAP* target) {
 }
 void Enemy::eraseSprite(BITMAP* source, BITMAP* target) {
     eraseMoving(*this, source, target);
+}
+
+void drawSpriteWithin(Shot& r, BITMAP* target, const Box& shown) {
+    drawMoving(r, target, &shown);
+}
+void drawSpriteWithin(Enemy& r, BITMAP* target, const Box& shown) {
+    drawMoving(r, target, &shown);
+}
+void drawSpriteWithin(Animation& a, BITMAP* target, int x, int y, const Box& shown) {
+    drawAnimation(a, target, x, y, &shown);
 }
