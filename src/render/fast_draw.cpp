@@ -153,10 +153,13 @@ using RowFn = void (*)(const Byte*, Byte*, int);
 
 // One routine for all rows, so that it can be inlined into the loop.
 template <RowFn Row> void eachRow(BITMAP* source, BITMAP* target, const Span& s) {
+    // Taken out of `s` first: a row's byte stores might write over it as far as the compiler
+    // knows, and it would read the four again for every row.
+    const int sx = s.sx, dx = s.dx, w = s.w, h = s.h;
     Byte* const* from = source->line + s.sy;
     Byte* const* to = target->line + s.dy;
-    for (int r = 0; r < s.h; r++)
-        Row(from[r] + s.sx, to[r] + s.dx, s.w);
+    for (int r = 0; r < h; r++)
+        Row(from[r] + sx, to[r] + dx, w);
 }
 
 template <Mode M> void rows(BITMAP* source, BITMAP* target, const Span& s) {

@@ -35,21 +35,30 @@ void presentBoxes(const Box* boxes, int count) {
     const PictureFit& fit = pictureFit;
     const int s = scaled ? fit.scale : 1;
     acquire_bitmap(screen);
+    if (s == 1) {
+        // A hundred boxes a frame, most of them a star's: the bitmaps and the offset are read
+        // once, where the compiler would read them again after every call into the library.
+        BITMAP* const from = backbuffer;
+        BITMAP* const to = screen;
+        const int x = fit.x, y = fit.y;
+        for (int i = 0; i < count; i++) {
+            const Box& b = boxes[i];
+            if (!b.empty())
+                blit(from, to, b.x0, b.y0, x + b.x0, y + b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        }
+        release_bitmap(screen);
+        return;
+    }
     for (int i = 0; i < count; i++) {
         const Box& b = boxes[i];
         if (b.empty()) continue;
-        if (s == 1) {
-            blit(backbuffer, screen, b.x0, b.y0, fit.x + b.x0, fit.y + b.y0, b.x1 - b.x0,
-                 b.y1 - b.y0);
-        } else {
-            if (bitmap_color_depth(scaled) == 32)
-                // The colours of the palette as Allegro's own 8-to-32-bit copy takes them.
-                scaleBoxInto32(backbuffer, scaled, b, s, _palette_expansion_table(32));
-            else
-                scaleBoxInto(backbuffer, scaled, b, s);
-            blit(scaled, screen, b.x0 * s, b.y0 * s, fit.x + b.x0 * s, fit.y + b.y0 * s,
-                 (b.x1 - b.x0) * s, (b.y1 - b.y0) * s);
-        }
+        if (bitmap_color_depth(scaled) == 32)
+            // The colours of the palette as Allegro's own 8-to-32-bit copy takes them.
+            scaleBoxInto32(backbuffer, scaled, b, s, _palette_expansion_table(32));
+        else
+            scaleBoxInto(backbuffer, scaled, b, s);
+        blit(scaled, screen, b.x0 * s, b.y0 * s, fit.x + b.x0 * s, fit.y + b.y0 * s,
+             (b.x1 - b.x0) * s, (b.y1 - b.y0) * s);
     }
     release_bitmap(screen);
 }
