@@ -64,8 +64,8 @@ struct Span {
 }
 
 // How a row goes onto the target; see onto().
-enum class Mode { Copy, Masked, Paint };
-int paintColour = 0; // for Mode::Paint
+enum class Mode { Copy, Masked, Paint, Fill };
+int paintColour = 0; // for Mode::Paint and Mode::Fill
 
 // Loads and stores of 4, 8 and 16 bytes at any address.
 #ifdef __SSE2__
@@ -97,10 +97,12 @@ template <> void store<16>(Byte* p, Block b) {
 // W pixels of the picture as they go onto the target: as they are for a plain copy; for a
 // masked one the picture's pixels where they are not 0 and the target's where they are (keep
 // the target where the picture is 0, then add the picture, which is 0 exactly there); for a
-// painted one the paint's colour where the picture is not 0 and the target's where it is.
+// painted one the paint's colour where the picture is not 0 and the target's where it is; for a
+// fill the paint's colour throughout, with no picture.
 Block paint; // the painting colour in every byte
 
 template <Mode M, int W> Block onto(const Byte* from, const Byte* to) {
+    if constexpr (M == Mode::Fill) return paint;
     Block pic = load<W>(from);
     if constexpr (M == Mode::Copy) return pic;
     Block under = load<W>(to);
@@ -139,14 +141,17 @@ template <Mode M> void wideRow(const Byte* from, Byte* to, int n) { // 64 and mo
 // A pixel at a time: rows of 1 to 3, and every row where there is no SSE2.
 template <Mode M> void pixelRow(const Byte* from, Byte* to, int n) {
     for (int i = 0; i < n; i++) {
-        if (M == Mode::Copy || from[i])
-            to[i] = M == Mode::Paint ? static_cast<Byte>(paintColour) : from[i];
+        if (M == Mode::Copy || M == Mode::Fill || from[i])
+            to[i] = M == Mode::Paint || M == Mode::Fill ? static_cast<Byte>(paintColour) : from[i];
     }
 }
 
 // Whole rows of the width of the backdrop are left to the library, which does them best.
 void copyLong(const Byte* from, Byte* to, int n) {
     std::memcpy(to, from, n);
+}
+void fillLong(const Byte*, Byte* to, int n) {
+    std::memset(to, paintColour, n);
 }
 
 using RowFn = void (*)(const Byte*, Byte*, int);
@@ -164,6 +169,7 @@ template <RowFn Row> void eachRow(BITMAP* source, BITMAP* target, const Span& s)
 
 template <Mode M> void rows(BITMAP* source, BITMAP* target, const Span& s) {
     if (M == Mode::Copy && s.w >= 256) return eachRow<copyLong>(source, target, s);
+    if (M == Mode::Fill && s.w >= 256) return eachRow<fillLong>(source, target, s);
 #ifdef __SSE2__
     if (s.w >= 64) return eachRow<wideRow<M>>(source, target, s);
     if (s.w >= 32) return eachRow<fourBlocks<M>>(source, target, s);
@@ -173,6 +179,7 @@ template <Mode M> void rows(BITMAP* source, BITMAP* target, const Span& s) {
     return eachRow<pixelRow<M>>(source, target, s);
 #else
     if (M == Mode::Copy) return eachRow<copyLong>(source, target, s);
+    if (M == Mode::Fill) return eachRow<fillLong>(source, target, s);
     return eachRow<pixelRow<M>>(source, target, s);
 #endif
 }
@@ -231,7 +238,11 @@ void fillArea(BITMAP* target, int x0, int y0, int x1, int y1, int colour) {
     if (y1 < y0) std::swap(y0, y1);
     Span s{0, 0, x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     clipTarget(target, s);
-    if (s.w <= 0) return;
-    for (int r = 0; r < s.h; r++)
-        std::memset(target->line[s.dy + r] + s.dx, colour, s.w);
+    if (s.w <= 0 || s.h <= 0) return;
+    // Mostly the narrow heat bars: a library call a row costs more than the row.
+    paintColour = colour;
+#ifdef __SSE2__
+    paint = _mm_set1_epi8(static_cast<char>(colour));
+#endif
+    rows<Mode::Fill>(target, target, s); // no picture: the rows read none
 }

@@ -202,9 +202,11 @@ TEST(FastDrawTest, FillAreaMatchesRectfill) {
     struct Fill {
         int x0, y0, x1, y1;
     };
+    // Widths from one pixel to a whole row, each way of doing a row among them.
     const Fill fills[] = {{10, 20, 14, 120},    {14, 120, 10, 20},    {300, 7, 300, 7},
                           {-5, -6, 3, 4},       {630, 470, 700, 500}, {-20, 10, -1, 30},
-                          {100, 479, 105, 480}, {0, 0, W - 1, H - 1}};
+                          {100, 479, 105, 480}, {0, 0, W - 1, H - 1}, {7, 9, 9, 11},
+                          {20, 30, 59, 40},     {60, 50, 159, 52},    {200, 60, 499, 61}};
     for (bool narrowed : {false, true}) {
         if (narrowed) t.clipBoth(50, 40, 300, 200);
         for (const Fill& f : fills)
