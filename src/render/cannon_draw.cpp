@@ -43,7 +43,8 @@ Box cannonPartBox(Side side, const CannonLook& look) {
     const Cannon& c = cannon(side);
     BITMAP* barrel = FRAME_BITMAP(OBJ_BARREL);
     const double turn = fixtof(look.angle) * M_PI / 128.0;
-    const double cs = std::cos(turn), sn = std::sin(turn);
+    double sn, cs;
+    ::sincos(turn, &sn, &cs); // as the barrel's own drawing does: one call for both
     double x0 = c.x, y0 = c.y, x1 = c.x, y1 = c.y;
     for (int corner = 0; corner < 4; corner++) {
         const double dx = (corner & 1 ? barrel->w : 0) - BARREL_PIVOT_X;
