@@ -19,7 +19,8 @@ class DirtyTiles {
   public:
     static constexpr int TILE_W = 16, TILE_H = 8;
     static constexpr int COLUMNS = 640 / TILE_W, ROWS = 480 / TILE_H;
-    static_assert(COLUMNS < 64); // so that a row's columns up to the last one are 2^(last+1)-1
+    // So that a row's columns, or the rows, up to the last one are 2^(last+1)-1.
+    static_assert(COLUMNS < 64 && ROWS < 64);
     // Lone boxes kept as such: one or two for each star. More claim their tiles whole.
     static constexpr int MOST_LONE = 256;
 
@@ -128,6 +129,11 @@ class DirtyTiles {
     // edge lies in the first column and its top in the top row, and so on, as every tile of the
     // block holds something.
     Box marked(int first, int last, int top, int bottom) const {
+        // In a row without small boxes every tile of the block was claimed whole, so it reaches
+        // both side edges; with no such rows at all the block goes whole.
+        const std::uint64_t rows = span(top, bottom), small = smallRows_ & rows;
+        if (!small)
+            return {first * TILE_W, top * TILE_H, (last + 1) * TILE_W, (bottom + 1) * TILE_H};
         if (first == last && top == bottom && !(whole_[top] >> first & 1)) { // a spark's tile
             const Part& p = parts_[top][first];
             return {first * TILE_W + std::countr_zero(static_cast<unsigned>(p.columns)),
@@ -135,8 +141,9 @@ class DirtyTiles {
                     first * TILE_W + static_cast<int>(std::bit_width(p.columns)),
                     top * TILE_H + static_cast<int>(std::bit_width(p.lines))};
         }
-        unsigned leftmost = 0, rightmost = 0;
-        for (int r = top; r <= bottom; r++) {
+        unsigned leftmost = small == rows ? 0 : 0xffffu, rightmost = leftmost;
+        for (std::uint64_t left = small; left; left &= left - 1) {
+            const int r = std::countr_zero(left);
             leftmost |= whole_[r] >> first & 1 ? 0xffffu : parts_[r][first].columns;
             rightmost |= whole_[r] >> last & 1 ? 0xffffu : parts_[r][last].columns;
         }

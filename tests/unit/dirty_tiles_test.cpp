@@ -167,6 +167,28 @@ TEST(DirtyTilesTest, ABlockReportsTheBoundsOfWhatWasMarkedInIt) {
          1,
          {16, 8, 32, 16}},
         {"pixels in a row of tiles", {{3, 2, 4, 3}, {20, 5, 21, 6}}, 0, 1, 0, 0, {3, 2, 21, 6}},
+        // Rows that larger boxes claimed whole and rows with only small boxes in one block.
+        {"pixels below a row a larger box claimed",
+         {{16, 8, 48, 16}, {20, 18, 21, 19}, {40, 20, 42, 22}},
+         1,
+         2,
+         1,
+         2,
+         {16, 8, 48, 22}},
+        {"pixels between rows larger boxes claimed",
+         {{16, 8, 48, 16}, {16, 24, 48, 32}, {20, 18, 21, 19}, {40, 20, 42, 22}},
+         1,
+         2,
+         1,
+         3,
+         {16, 8, 48, 32}},
+        {"pixels in every row, one tile claimed whole",
+         {{19, 10, 20, 11}, {44, 12, 45, 13}, {21, 17, 22, 18}, {32, 16, 48, 32}},
+         1,
+         2,
+         1,
+         2,
+         {19, 10, 48, 24}},
     };
     for (const MarkedCase& c : cases) {
         Tiles t;
