@@ -124,6 +124,36 @@ class DirtyTiles {
         }
     }
 
+    // Calls `take(box)` for each block of marked tiles, cut down to what was marked in it (see
+    // marked()): a run of neighbouring tiles in a row, joined with the same run in the rows
+    // below it, from the top down and from the left in each row where blocks end.
+    template <class Take> void eachBlock(Take&& take) const {
+        std::array<int, COLUMNS> since; // the row where the run open from a column began
+        std::uint64_t above = 0;        // the row above's tiles
+        for (int r = 0; r <= ROWS; r++) {
+            const std::uint64_t bits = r < ROWS ? blocks_[r] : 0, changed = bits ^ above;
+            if (!changed) continue; // every open run goes on
+            // A run with no change in it or beside it is the same in both rows and goes on;
+            // every other run of the row above ends, and every other run of this one begins.
+            const std::uint64_t near = changed | changed << 1 | changed >> 1;
+            const std::uint64_t startsAbove = above & ~(above << 1);
+            for (std::uint64_t ends = above & near; ends;) {
+                const int at = std::countr_zero(ends);
+                const int first = std::bit_width(startsAbove & ((2ull << at) - 1)) - 1;
+                const int last = at + std::countr_one(above >> at) - 1;
+                take(marked(first, last, since[first], r - 1));
+                ends &= ~0ull << (last + 1);
+            }
+            const std::uint64_t starts = bits & ~(bits << 1);
+            for (std::uint64_t begins = bits & near; begins;) {
+                const int at = std::countr_zero(begins);
+                since[std::bit_width(starts & ((2ull << at) - 1)) - 1] = r;
+                begins &= ~0ull << (at + std::countr_one(bits >> at));
+            }
+            above = bits;
+        }
+    }
+
     // The smallest rectangle that holds every box marked in the block of tiles from column
     // `first` to `last` and row `top` to `bottom`, all of which boxes must have marked. Its left
     // edge lies in the first column and its top in the top row, and so on, as every tile of the

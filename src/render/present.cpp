@@ -4,8 +4,6 @@
 #include <allegro/internal/aintern.h>
 
 #include <array>
-#include <bit>
-#include <utility>
 
 #include "frame/picture_fit.h"
 #include "frame/resources.h"
@@ -65,12 +63,6 @@ void presentBoxes(const Box* boxes, int count) {
 
 namespace {
 
-// A run of marked tiles in one row; a run of the row below with the same columns continues it.
-struct Run {
-    int first, last; // columns, inclusive
-    int since;       // the row where the run began
-};
-
 constexpr int MOST_BOXES =
     DirtyTiles::COLUMNS * DirtyTiles::ROWS / 2 + DirtyTiles::COLUMNS + DirtyTiles::MOST_LONE;
 std::array<Box, MOST_BOXES> boxes;
@@ -78,48 +70,9 @@ std::array<Box, MOST_BOXES> boxes;
 } // namespace
 
 void presentTiles(const DirtyTiles& tiles) {
-    // Of a block of tiles, only the part where something was drawn.
-    auto tileBox = [&](const Run& run, int lastRow) {
-        return tiles.marked(run.first, run.last, run.since, lastRow);
-    };
     int count = 0;
-    // The runs of the row above that are still open, and the runs of this row; they swap
-    // places after each row.
-    std::array<Run, DirtyTiles::COLUMNS> runsA, runsB;
-    Run* open = runsA.data();
-    Run* next = runsB.data();
-    int openCount = 0;
-    std::uint64_t above = 0; // the row above's tiles
-    for (int r = 0; r <= DirtyTiles::ROWS; r++) {
-        std::uint64_t bits = r < DirtyTiles::ROWS ? tiles.blockRow(r) : 0;
-        // The same tiles as the row above: every open run goes on, and nothing else changes.
-        if (bits == above) continue;
-        above = bits;
-        int nextCount = 0;
-        int o = 0;
-        while (bits) {
-            int first = std::countr_zero(bits);
-            int last = first + std::countr_one(bits >> first) - 1;
-            bits &= ~0ull << (last + 1); // a row has fewer than 64 columns
-            // Runs above that end before this one are finished.
-            while (o < openCount && open[o].last < first)
-                boxes[count++] = tileBox(open[o], r - 1), o++;
-            int since = r;
-            if (o < openCount && open[o].first == first && open[o].last == last) {
-                since = open[o].since;
-                o++;
-            } else if (o < openCount && open[o].first <= last) {
-                // An overlapping run of another width: the one above ends here.
-                boxes[count++] = tileBox(open[o], r - 1);
-                o++;
-            }
-            next[nextCount++] = {first, last, since};
-        }
-        while (o < openCount)
-            boxes[count++] = tileBox(open[o], r - 1), o++;
-        std::swap(open, next);
-        openCount = nextCount;
-    }
-    tiles.eachLoneBox([&](const Box& b) { boxes[count++] = b; });
+    auto keep = [&](const Box& b) { boxes[count++] = b; };
+    tiles.eachBlock(keep);
+    tiles.eachLoneBox(keep);
     if (count > 0) presentBoxes(boxes.data(), count);
 }

@@ -4,8 +4,10 @@
 // this frame marked there, nothing of the frame before.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/dirty_tiles.h"
@@ -195,6 +197,96 @@ TEST(DirtyTilesTest, ABlockReportsTheBoundsOfWhatWasMarkedInIt) {
         for (const Box& b : c.boxes)
             t.add(b);
         EXPECT_EQ(show(t.marked(c.first, c.last, c.top, c.bottom)), show(c.expected)) << c.name;
+    }
+}
+
+// The blocks the window gets: each a run of neighbouring marked tiles in a row, joined with the
+// same run (the same first and last column) in the rows next to it. Every marked tile goes in
+// exactly one block, and no block could be taken further down or up.
+using Grid = std::array<std::array<bool, Tiles::COLUMNS>, Tiles::ROWS>;
+
+void expectBlocksOf(const Grid& marked, const std::string& where) {
+    Tiles t;
+    // A tile's own box is a small box that covers it, so a block's box is its tiles.
+    for (int r = 0; r < Tiles::ROWS; r++)
+        for (int c = 0; c < Tiles::COLUMNS; c++)
+            if (marked[r][c])
+                t.add(boxAt(c * Tiles::TILE_W, r * Tiles::TILE_H, Tiles::TILE_W, Tiles::TILE_H));
+    auto at = [&](int r, int c) {
+        return r >= 0 && r < Tiles::ROWS && c >= 0 && c < Tiles::COLUMNS && marked[r][c];
+    };
+    // Whether row r holds the run from first to last, neither side of it marked.
+    auto hasRun = [&](int r, int first, int last) {
+        if (at(r, first - 1) || at(r, last + 1)) return false;
+        for (int c = first; c <= last; c++)
+            if (!at(r, c)) return false;
+        return true;
+    };
+    Grid sent{};
+    t.eachBlock([&](const Box& b) {
+        ASSERT_TRUE(b.x0 % Tiles::TILE_W == 0 && b.x1 % Tiles::TILE_W == 0 &&
+                    b.y0 % Tiles::TILE_H == 0 && b.y1 % Tiles::TILE_H == 0 && !b.empty())
+            << where << ": " << show(b);
+        const int first = b.x0 / Tiles::TILE_W, last = b.x1 / Tiles::TILE_W - 1;
+        const int top = b.y0 / Tiles::TILE_H, bottom = b.y1 / Tiles::TILE_H - 1;
+        for (int r = top; r <= bottom; r++) {
+            EXPECT_TRUE(hasRun(r, first, last)) << where << ": " << show(b) << " in row " << r;
+            for (int c = first; c <= last; c++) {
+                EXPECT_FALSE(sent[r][c]) << where << ": tile " << c << "," << r << " sent twice";
+                sent[r][c] = true;
+            }
+        }
+        EXPECT_FALSE(hasRun(top - 1, first, last)) << where << ": " << show(b) << " goes on up";
+        EXPECT_FALSE(hasRun(bottom + 1, first, last))
+            << where << ": " << show(b) << " goes on down";
+    });
+    for (int r = 0; r < Tiles::ROWS; r++)
+        for (int c = 0; c < Tiles::COLUMNS; c++)
+            EXPECT_EQ(sent[r][c], marked[r][c]) << where << ": tile " << c << "," << r;
+}
+
+struct BlockCase {
+    const char* name;
+    std::vector<std::string> rows; // '#' a marked tile
+};
+
+TEST(DirtyTilesTest, BlocksAreRunsOfTilesJoinedWithTheSameRunsBelow) {
+    const std::vector<BlockCase> cases = {
+        {"one tile", {"#"}},
+        {"equal runs", {"###", "###", "###"}},
+        {"a run that widens", {"##.", "###"}},
+        {"a run that narrows on the left", {"###", ".##"}},
+        {"a run that moves", {"##..", ".##."}},
+        {"two runs that join and part", {"##.##", "#####", "##.##"}},
+        {"equal runs apart", {"##", "..", "##"}},
+        {"one of two runs goes on", {"##.##", "##.#.", "##..."}},
+        {"a staircase", {"#...", "##..", "###.", "####"}},
+        {"a run next to a column", {"#.#", "#.#", "###", "#.#"}},
+    };
+    for (const BlockCase& c : cases) {
+        const int height = static_cast<int>(c.rows.size());
+        const int width = static_cast<int>(c.rows[0].size());
+        // At the top left, in the middle, and against the last row and column of the screen.
+        const std::pair<int, int> places[] = {
+            {0, 0}, {7, 20}, {Tiles::ROWS - height, Tiles::COLUMNS - width}};
+        for (auto [top, left] : places) {
+            Grid g{};
+            for (int r = 0; r < height; r++)
+                for (int x = 0; x < width; x++)
+                    g[top + r][left + x] = c.rows[r][x] == '#';
+            expectBlocksOf(g, std::string(c.name) + " at row " + std::to_string(top));
+        }
+    }
+    // And grids of scattered tiles, thin and dense.
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+    for (int i = 0; i < 60; i++) {
+        Grid g{};
+        const unsigned density = 1 + i % 6; // in sevenths
+        for (auto& row : g)
+            for (bool& tile : row)
+                tile = next() % 7 < density;
+        expectBlocksOf(g, "grid " + std::to_string(i));
     }
 }
 
