@@ -110,6 +110,8 @@ class DirtyTiles {
     // by blocks (see marked()).
     std::uint64_t blockRow(int r) const { return blocks_[r]; }
 
+    int loneCount() const { return loneCount_; }
+
     // Calls `copy(box)` for each lone box that blocks of tiles do not cover whole; one in a tile
     // with only small boxes may be copied twice, which costs a little and changes nothing.
     template <class Copy> void eachLoneBox(Copy&& copy) const {

@@ -70,6 +70,26 @@ std::array<Box, MOST_BOXES> boxes;
 } // namespace
 
 void presentTiles(const DirtyTiles& tiles) {
+    if (!scaled) {
+        // At the window's own scale each box goes to the window as soon as it is found; the
+        // screen is locked only once there is something to copy.
+        const PictureFit& fit = pictureFit;
+        BITMAP* const from = backbuffer;
+        BITMAP* const to = screen;
+        const int x = fit.x, y = fit.y;
+        auto copy = [=](const Box& b) {
+            blit(from, to, b.x0, b.y0, x + b.x0, y + b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        };
+        bool locked = false;
+        tiles.eachBlock([&](const Box& b) {
+            if (!locked) acquire_bitmap(to), locked = true;
+            copy(b);
+        });
+        if (!locked && tiles.loneCount() > 0) acquire_bitmap(to), locked = true;
+        tiles.eachLoneBox(copy);
+        if (locked) release_bitmap(to);
+        return;
+    }
     int count = 0;
     auto keep = [&](const Box& b) { boxes[count++] = b; };
     tiles.eachBlock(keep);
