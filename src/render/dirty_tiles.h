@@ -130,30 +130,35 @@ class DirtyTiles {
     // marked()): a run of neighbouring tiles in a row, joined with the same run in the rows
     // below it, from the top down and from the left in each row where blocks end.
     template <class Take> void eachBlock(Take&& take) const {
-        std::array<int, COLUMNS> since; // the row where the run open from a column began
-        std::uint64_t above = 0;        // the row above's tiles
-        for (int r = 0; r <= ROWS; r++) {
-            const std::uint64_t bits = r < ROWS ? blocks_[r] : 0, changed = bits ^ above;
-            if (!changed) continue; // every open run goes on
-            // A run with no change in it or beside it is the same in both rows and goes on;
-            // every other run of the row above ends, and every other run of this one begins.
-            const std::uint64_t near = changed | changed << 1 | changed >> 1;
-            const std::uint64_t startsAbove = above & ~(above << 1);
-            for (std::uint64_t ends = above & near; ends;) {
-                const int at = std::countr_zero(ends);
-                const int first = std::bit_width(startsAbove & ((2ull << at) - 1)) - 1;
-                const int last = at + std::countr_one(above >> at) - 1;
-                take(marked(first, last, since[first], r - 1));
+        std::array<int, COLUMNS> since; // the row where the run open up to a column began
+        // Ends the runs of `was`, the tiles of the row above `r`, that `near` reaches.
+        auto end = [&](std::uint64_t was, std::uint64_t near, int r) {
+            const std::uint64_t starts = was & ~(was << 1);
+            for (std::uint64_t ends = was & near; ends;) {
+                const int at = lowest(ends);
+                const int first = highest(starts & ((2ull << at) - 1));
+                const int last = at + lowest(~(was >> at)) - 1;
+                take(marked(first, last, since[last], r - 1));
                 ends &= ~0ull << (last + 1);
             }
-            const std::uint64_t starts = bits & ~(bits << 1);
+        };
+        std::uint64_t above = 0; // the row above's tiles
+        for (int r = 0; r < ROWS; r++) {
+            const std::uint64_t bits = blocks_[r];
+            if (bits == above) continue; // every open run goes on
+            // A run with no change in it or beside it is the same in both rows and goes on;
+            // every other run of the row above ends, and every other run of this one begins.
+            const std::uint64_t changed = bits ^ above;
+            const std::uint64_t near = changed | changed << 1 | changed >> 1;
+            end(above, near, r);
             for (std::uint64_t begins = bits & near; begins;) {
-                const int at = std::countr_zero(begins);
-                since[std::bit_width(starts & ((2ull << at) - 1)) - 1] = r;
-                begins &= ~0ull << (at + std::countr_one(bits >> at));
+                const int last = lowest(begins) + lowest(~(bits >> lowest(begins))) - 1;
+                since[last] = r;
+                begins &= ~0ull << (last + 1);
             }
             above = bits;
         }
+        end(above, above, ROWS);
     }
 
     // The smallest rectangle that holds every box marked in the block of tiles from column
@@ -161,11 +166,16 @@ class DirtyTiles {
     // edge lies in the first column and its top in the top row, and so on, as every tile of the
     // block holds something.
     Box marked(int first, int last, int top, int bottom) const {
-        // In a row without small boxes every tile of the block was claimed whole, so it reaches
-        // both side edges; with no such rows at all the block goes whole.
-        const std::uint64_t rows = span(top, bottom), small = smallRows_ & rows;
-        if (!small)
+        // With no small boxes in its rows, every tile of the block was claimed whole.
+        if (!(smallRows_ & span(top, bottom)))
             return {first * TILE_W, top * TILE_H, (last + 1) * TILE_W, (bottom + 1) * TILE_H};
+        return markedSmall(first, last, top, bottom);
+    }
+
+  private:
+    // What marked() reports of a block with small boxes in some of its rows.
+    Box markedSmall(int first, int last, int top, int bottom) const {
+        const std::uint64_t rows = span(top, bottom), small = smallRows_ & rows;
         if (first == last && top == bottom && !(whole_[top] >> first & 1)) { // a spark's tile
             const Part& p = parts_[top][first];
             return {first * TILE_W + std::countr_zero(static_cast<unsigned>(p.columns)),
@@ -173,6 +183,8 @@ class DirtyTiles {
                     first * TILE_W + static_cast<int>(std::bit_width(p.columns)),
                     top * TILE_H + static_cast<int>(std::bit_width(p.lines))};
         }
+        // In a row without small boxes every tile of the block was claimed whole, so it
+        // reaches both side edges.
         unsigned leftmost = small == rows ? 0 : 0xffffu, rightmost = leftmost;
         for (std::uint64_t left = small; left; left &= left - 1) {
             const int r = std::countr_zero(left);
@@ -186,7 +198,6 @@ class DirtyTiles {
                 bottom * TILE_H + static_cast<int>(std::bit_width(lines(bottom, block)))};
     }
 
-  private:
     // Within one tile, a bit for each pixel column and each line that the small boxes marked
     // there cover; only the outermost set bits matter. Tiles a larger box reached are whole.
     struct Part {
@@ -212,6 +223,10 @@ class DirtyTiles {
     // The column and the row of tiles of a pixel on the screen.
     static int column(int x) { return static_cast<int>(static_cast<unsigned>(x) / TILE_W); }
     static int tileRow(int y) { return static_cast<int>(static_cast<unsigned>(y) / TILE_H); }
+
+    // The lowest and the highest set bit of a word that has one.
+    static int lowest(std::uint64_t bits) { return __builtin_ctzll(bits); }
+    static int highest(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
 
     // The bits of columns first to last.
     static std::uint64_t span(int first, int last) {
