@@ -131,26 +131,23 @@ class DirtyTiles {
     // below it, from the top down and from the left in each row where blocks end.
     template <class Take> void eachBlock(Take&& take) const {
         std::array<int, COLUMNS> since; // the row where the run open up to a column began
-        // Ends the runs of `was`, the tiles of the row above `r`, that `near` reaches.
-        auto end = [&](std::uint64_t was, std::uint64_t near, int r) {
-            const std::uint64_t starts = was & ~(was << 1);
-            for (std::uint64_t ends = was & near; ends;) {
-                const int at = lowest(ends);
-                const int first = highest(starts & ((2ull << at) - 1));
-                const int last = at + lowest(~(was >> at)) - 1;
-                take(marked(first, last, since[last], r - 1));
-                ends &= ~0ull << (last + 1);
-            }
-        };
-        std::uint64_t above = 0; // the row above's tiles
-        for (int r = 0; r < ROWS; r++) {
+        std::uint64_t above = 0;        // the row above's tiles
+        // Up to the empty row below the screen, where every run still open ends.
+        for (int r = 0; r <= ROWS; r++) {
             const std::uint64_t bits = blocks_[r];
             if (bits == above) continue; // every open run goes on
             // A run with no change in it or beside it is the same in both rows and goes on;
             // every other run of the row above ends, and every other run of this one begins.
             const std::uint64_t changed = bits ^ above;
             const std::uint64_t near = changed | changed << 1 | changed >> 1;
-            end(above, near, r);
+            const std::uint64_t startsAbove = above & ~(above << 1);
+            for (std::uint64_t ends = above & near; ends;) {
+                const int at = lowest(ends);
+                const int first = highest(startsAbove & ((2ull << at) - 1));
+                const int last = at + lowest(~(above >> at)) - 1;
+                take(marked(first, last, since[last], r - 1));
+                ends &= ~0ull << (last + 1);
+            }
             for (std::uint64_t begins = bits & near; begins;) {
                 const int last = lowest(begins) + lowest(~(bits >> lowest(begins))) - 1;
                 since[last] = r;
@@ -158,7 +155,6 @@ class DirtyTiles {
             }
             above = bits;
         }
-        end(above, above, ROWS);
     }
 
     // The smallest rectangle that holds every box marked in the block of tiles from column
@@ -235,8 +231,8 @@ class DirtyTiles {
 
     static std::uint64_t columns(const Box& b) { return span(column(b.x0), column(b.x1 - 1)); }
 
-    std::array<std::uint64_t, ROWS> rows_{};   // every mark
-    std::array<std::uint64_t, ROWS> blocks_{}; // the marks of boxes
+    std::array<std::uint64_t, ROWS> rows_{};       // every mark
+    std::array<std::uint64_t, ROWS + 1> blocks_{}; // the marks of boxes; the last row stays empty
     std::array<std::uint64_t, ROWS> whole_{};
     std::uint64_t smallRows_ = 0; // the rows whose parts hold anything
     std::array<std::array<Part, COLUMNS>, ROWS> parts_;
