@@ -115,8 +115,9 @@ class DirtyTiles {
     // Calls `copy(box)` for each lone box that blocks of tiles do not cover whole; one in a tile
     // with only small boxes may be copied twice, which costs a little and changes nothing.
     template <class Copy> void eachLoneBox(Copy&& copy) const {
-        for (int i = 0; i < loneCount_; i++) {
-            const Box& b = lone_[i];
+        // Till an end worked out once: `copy` may write anywhere, as far as the compiler knows.
+        for (const Box *at = lone_.data(), *end = at + loneCount_; at != end; at++) {
+            const Box& b = *at;
             // Covered whole when the tiles of its four corners are whole.
             if (!(whole_[tileRow(b.y0)] >> column(b.x0) & 1) ||
                 !(whole_[tileRow(b.y1 - 1)] >> column(b.x1 - 1) & 1) ||
