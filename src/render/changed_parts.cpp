@@ -44,10 +44,18 @@ std::array<int, STAR_COUNT> lastStarColours;
 // The stars are kept apart from the pieces: a hundred of them change every tick, and one that
 // did not change lies in a single tile with both its boxes, so it can never mark a tile the
 // others have not. The spreading goes over the other pieces alone; a star that stayed is drawn
-// again afterwards if its tile was marked. Both lists are in star order, and so is their merge,
-// which the stars are drawn in.
-std::array<std::int16_t, STAR_COUNT> movedStars, stayedStars, markedStars;
-int movedStarCount = 0, stayedStarCount = 0, markedStarCount = 0;
+// again afterwards if its tile was marked. A star's pixels are worked out once, when the stars
+// are compared, and the lists carry them on to the drawing.
+struct StarDot {
+    int index, x, y, colour;
+};
+// The moved stars to draw (those on the screen, where the bitmaps are written straight to) and
+// the stayed ones on the screen, both in star order; then the stayed ones whose tile is marked,
+// followed by one numbered past the last star. The stars are drawn in star order, the two lists
+// merged, so that of two stars on one pixel the later one shows, as in a whole frame.
+std::array<StarDot, STAR_COUNT> movedStars, stayedStars;
+std::array<StarDot, STAR_COUNT + 1> markedStayedStars;
+int movedStarCount = 0, stayedStarCount = 0;
 
 void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
     pieces[pieceCount++] = {kind, changed, static_cast<std::int16_t>(index), was, now};
@@ -58,49 +66,97 @@ void add(Kind kind, int index, bool changed, const Box& was, const Box& now) {
     }
 }
 
+// What every frame leaves for the next to compare with. A star whose pixel stayed keeps its
+// drawing fields: they still name that pixel.
+void keepStar(int i) {
+    Star& s = stars[i];
+    s.drawnX = s.x;
+    s.drawnY = s.y;
+    lastStarColours[i] = s.colour;
+}
+
 bool onTheScreen(int x, int y) {
     return static_cast<unsigned>(x) < 640u && static_cast<unsigned>(y) < 480u;
 }
 
-void addStars() {
-    movedStarCount = stayedStarCount = 0;
+// A moved star's old pixel is restored as soon as it is found: the static layer is ready, and
+// the pieces' erasing, which comes later, copies from the same place. `Direct` when both bitmaps
+// take pixels on the screen straight to their rows (see takesScreenBoxes), else Allegro's
+// clipped pixel calls do it.
+template <bool Direct> void restoreStar(BITMAP* target, BITMAP* source, int x, int y) {
+    if constexpr (Direct)
+        target->line[y][x] = source->line[y][x];
+    else
+        restoreStarPixel(target, source, x, y);
+}
+
+template <bool Direct> void addStars(BITMAP* target, BITMAP* source) {
+    int moved = 0, stayed = 0;
+    bool anyMoved = false;
     for (int i = 0; i < STAR_COUNT; i++) {
-        const Star& s = stars[i];
-        int wasX = static_cast<int>(s.drawnX), wasY = static_cast<int>(s.drawnY);
-        int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
-        bool isOn = onTheScreen(x, y);
-        if (wasX == x && wasY == y && s.colour == lastStarColours[i]) {
-            if (isOn) stayedStars[stayedStarCount++] = static_cast<std::int16_t>(i);
+        Star& s = stars[i];
+        const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        const int wasX = static_cast<int>(s.drawnX), wasY = static_cast<int>(s.drawnY);
+        const StarDot dot{i, x, y, s.colour};
+        if (x == wasX && y == wasY && s.colour == lastStarColours[i]) {
+            if (onTheScreen(x, y)) stayedStars[stayed++] = dot;
             continue;
         }
-        movedStars[movedStarCount++] = static_cast<std::int16_t>(i);
-        bool wasOn = onTheScreen(wasX, wasY);
-        // A star drifts two pixels at most: its two places go to the window as one small box.
+        anyMoved = true;
+        keepStar(i); // nothing below reads the drawing fields again
+        const int left = std::min(x, wasX), right = std::max(x, wasX);
+        // Mostly a star drifts along its line by two pixels at most, both of them on the screen:
+        // they go to the window as one small box.
+        if (y == wasY && right - left <= 2 && static_cast<unsigned>(left) < 638u &&
+            static_cast<unsigned>(y) < 480u) {
+            restoreStar<Direct>(target, source, wasX, wasY);
+            movedStars[moved++] = dot;
+            dirty.addLoneLine(left, right + 1, y);
+            continue;
+        }
+        const bool wasOn = onTheScreen(wasX, wasY), isOn = onTheScreen(x, y);
+        if (!Direct || wasOn) restoreStar<Direct>(target, source, wasX, wasY);
+        if (!Direct || isOn) movedStars[moved++] = dot;
         if (wasOn && isOn && std::abs(x - wasX) <= 2 && std::abs(y - wasY) <= 2) {
-            dirty.addLone({std::min(x, wasX), std::min(y, wasY), std::max(x, wasX) + 1,
-                           std::max(y, wasY) + 1});
+            dirty.addLone({left, std::min(y, wasY), right + 1, std::max(y, wasY) + 1});
             continue;
         }
         if (wasOn) dirty.addPixel(wasX, wasY);
         if (isOn) dirty.addPixel(x, y);
     }
-    anyChanged |= movedStarCount > 0;
+    movedStarCount = moved;
+    stayedStarCount = stayed;
+    anyChanged |= anyMoved;
 }
 
-// The moved stars and the stayed ones whose tile is marked, in star order.
+// The stayed stars whose tile is marked.
 void markStars() {
-    markedStarCount = 0;
-    int m = 0;
+    int n = 0;
     for (int k = 0; k < stayedStarCount; k++) {
-        const int i = stayedStars[k];
-        const Star& s = stars[i];
-        if (!dirty.touchesPixel(static_cast<int>(s.x), static_cast<int>(s.y))) continue;
-        while (m < movedStarCount && movedStars[m] < i)
-            markedStars[markedStarCount++] = movedStars[m++];
-        markedStars[markedStarCount++] = static_cast<std::int16_t>(i);
+        const StarDot& d = stayedStars[k];
+        if (dirty.touchesPixel(d.x, d.y)) markedStayedStars[n++] = d;
     }
-    while (m < movedStarCount)
-        markedStars[markedStarCount++] = movedStars[m++];
+    markedStayedStars[n].index = STAR_COUNT;
+}
+
+template <bool Direct> void plotStar(BITMAP* target, const StarDot& d) {
+    if constexpr (Direct)
+        target->line[d.y][d.x] = static_cast<unsigned char>(d.colour);
+    else
+        plotStarPixel(target, d.x, d.y, d.colour);
+}
+
+// The moved stars and the marked stayed ones, in star order.
+template <bool Direct> void plotStars(BITMAP* target) {
+    const StarDot* stayed = markedStayedStars.data();
+    for (int k = 0; k < movedStarCount; k++) {
+        const StarDot& d = movedStars[k];
+        for (; stayed->index < d.index; stayed++)
+            plotStar<Direct>(target, *stayed);
+        plotStar<Direct>(target, d);
+    }
+    for (; stayed->index < STAR_COUNT; stayed++)
+        plotStar<Direct>(target, *stayed);
 }
 
 void addCannons() {
@@ -197,10 +253,9 @@ void erase(const Piece& p, bool within) {
     }
 }
 
-// In the order of a whole frame: stars, barrels, bodies, records, display. `within` when the
-// backbuffer takes boxes cut to the screen as they are.
+// In the order of a whole frame after the stars: barrels, bodies, records, display. `within`
+// when the backbuffer takes boxes cut to the screen as they are.
 void draw(bool within) {
-    plotStars(backbuffer, markedStars.data(), markedStarCount);
     int i = 0;
     int firstCannon = i;
     for (; i < pieceCount && pieces[i].kind == Kind::Cannon; i++)
@@ -257,15 +312,6 @@ void takeLooks() {
     markHud(hud.data());
 }
 
-// What every frame leaves for the next to compare with. A star whose pixel stayed keeps its
-// drawing fields: they still name that pixel.
-void keepStar(int i) {
-    Star& s = stars[i];
-    s.drawnX = s.x;
-    s.drawnY = s.y;
-    lastStarColours[i] = s.colour;
-}
-
 void keepLooks() {
     lastLooks = looks;
     lastCannonBoxes = cannonBoxes;
@@ -296,7 +342,12 @@ void redrawChangedParts() {
     dirty.clear();
     layoutHud();
     takeLooks();
-    addStars();
+    const bool drawWithin = takesScreenBoxes(backbuffer);
+    const bool within = takesScreenBoxes(restoreArea) && drawWithin;
+    if (within)
+        addStars<true>(backbuffer, restoreArea);
+    else
+        addStars<false>(backbuffer, restoreArea);
     addCannons();
     addMoving(Kind::Enemy, enemies.data(), enmyStack.lowestHanded, ENEMY_POOL_SIZE);
     addMoving(Kind::Shot, shots.data(), shotStack.lowestHanded, SHOT_POOL_SIZE);
@@ -308,13 +359,12 @@ void redrawChangedParts() {
     }
     spread();
     markStars();
-    eraseStars(backbuffer, restoreArea, markedStars.data(), markedStarCount);
-    const bool drawWithin = takesScreenBoxes(backbuffer);
-    const bool within = takesScreenBoxes(restoreArea) && drawWithin;
     for (int i = 0; i < pieceCount; i++)
         if (pieces[i].marked) erase(pieces[i], within);
+    if (within)
+        plotStars<true>(backbuffer);
+    else
+        plotStars<false>(backbuffer);
     draw(drawWithin);
     keepLooks();
-    for (int k = 0; k < movedStarCount; k++)
-        keepStar(movedStars[k]);
 }

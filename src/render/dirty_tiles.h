@@ -75,6 +75,19 @@ class DirtyTiles {
 
     void addPixel(int x, int y) { addLone({x, y, x + 1, y + 1}); }
 
+    // The same for pixels x0 to x1 - 1 of line y, a star that drifted along its line: no wider
+    // than a tile, so that its first and last column are all the columns it reaches.
+    void addLoneLine(int x0, int x1, int y) {
+        const std::uint64_t bits = (1ull << column(x0)) | (1ull << column(x1 - 1));
+        const int r = tileRow(y);
+        if (loneCount_ == MOST_LONE) {
+            claimWhole(bits, r, r);
+            return;
+        }
+        rows_[r] |= bits;
+        lone_[loneCount_++] = {x0, y, x1, y + 1};
+    }
+
     bool touches(const Box& b) const {
         if (b.empty()) return false;
         std::uint64_t bits = columns(b);

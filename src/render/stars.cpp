@@ -27,22 +27,13 @@ struct Inside {
     }
 };
 
-// The slow ways, out of the loops so that these keep their values in registers.
-[[gnu::noinline, gnu::cold]] void plotClipped(BITMAP* target, int x, int y, int colour) {
-    putpixel(target, x, y, colour);
-}
-
-[[gnu::noinline, gnu::cold]] void restoreClipped(BITMAP* target, BITMAP* source, int x, int y) {
-    putpixel(target, x, y, getpixel(source, x, y));
-}
-
 [[gnu::always_inline]] inline void plot(BITMAP* target, const Inside& inside, const Star& s) {
     int x = static_cast<int>(s.x);
     int y = static_cast<int>(s.y);
     if (inside.has(x, y))
         target->line[y][x] = static_cast<unsigned char>(s.colour);
     else
-        plotClipped(target, x, y, s.colour);
+        plotStarPixel(target, x, y, s.colour);
 }
 
 // `both` is the part inside the clipping rectangles of target and source.
@@ -53,10 +44,19 @@ struct Inside {
     if (both.has(x, y))
         target->line[y][x] = source->line[y][x];
     else
-        restoreClipped(target, source, x, y);
+        restoreStarPixel(target, source, x, y);
 }
 
 } // namespace
+
+// The slow ways, out of the loops so that these keep their values in registers.
+[[gnu::noinline]] void plotStarPixel(BITMAP* target, int x, int y, int colour) {
+    putpixel(target, x, y, colour);
+}
+
+[[gnu::noinline]] void restoreStarPixel(BITMAP* target, BITMAP* source, int x, int y) {
+    putpixel(target, x, y, getpixel(source, x, y));
+}
 
 void drawStars(BITMAP* target) {
     const Inside inside(target);
@@ -71,16 +71,4 @@ void eraseStars(BITMAP* target, BITMAP* source) {
     const Inside both{Inside(target), Inside(source)};
     for (const Star& s : stars)
         restore(target, source, both, s);
-}
-
-void plotStars(BITMAP* target, const std::int16_t* which, int count) {
-    const Inside inside(target);
-    for (int i = 0; i < count; i++)
-        plot(target, inside, stars[which[i]]);
-}
-
-void eraseStars(BITMAP* target, BITMAP* source, const std::int16_t* which, int count) {
-    const Inside both{Inside(target), Inside(source)};
-    for (int i = 0; i < count; i++)
-        restore(target, source, both, stars[which[i]]);
 }

@@ -1,13 +1,11 @@
 #pragma once
-#include <cstdint>
-
 struct BITMAP;
 struct Star;
 
 // The drifting star dots, all of them; restored pixel by pixel.
 void drawStars(BITMAP* target);
 void eraseStars(BITMAP* target, BITMAP* source);
-// The stars numbered in `which` alone, as those two do it, leaving their drawing fields as
-// they are.
-void plotStars(BITMAP* target, const std::int16_t* which, int count);
-void eraseStars(BITMAP* target, BITMAP* source, const std::int16_t* which, int count);
+// One star's pixel through Allegro's clipped pixel calls, which those two take for any pixel
+// they cannot write straight to a bitmap's rows: drawn in `colour`, or restored from `source`.
+[[gnu::cold]] void plotStarPixel(BITMAP* target, int x, int y, int colour);
+[[gnu::cold]] void restoreStarPixel(BITMAP* target, BITMAP* source, int x, int y);

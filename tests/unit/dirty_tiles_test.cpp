@@ -126,6 +126,32 @@ TEST(DirtyTilesTest, ALoneBoxPartlyInWholeTilesIsStillCopied) {
     }
 }
 
+// A star's box along its line, given by its first and last column, is the lone box of those
+// pixels: the same tiles, the same copy, also across tile borders, over tiles a larger box
+// claimed, and once the lone boxes run out.
+TEST(DirtyTilesTest, ABoxAlongALineIsTheLoneBoxOfItsPixels) {
+    const Box lines[] = {{0, 0, 1, 1},         {14, 7, 17, 8},       {15, 3, 17, 4},
+                         {16, 9, 19, 10},      {637, 479, 640, 480}, {30, 8, 33, 9},
+                         {100, 250, 101, 251}, {318, 100, 321, 101}};
+    for (const Box& b : lines)
+        for (int before : {0, 1, 2}) { // nothing, a larger box, all the lone boxes kept
+            Tiles byLine, byLone;
+            for (Tiles* t : {&byLine, &byLone}) {
+                if (before == 1) t->add({0, 0, 40, 20});
+                if (before == 2)
+                    for (int i = 0; i < Tiles::MOST_LONE; i++)
+                        t->addPixel((i * 37) % 640, 300 + i % 100);
+            }
+            byLine.addLoneLine(b.x0, b.x1, b.y0);
+            byLone.addLone(b);
+            ASSERT_EQ(state(byLine), state(byLone)) << show(b) << " after " << before;
+            for (int y = 0; y < 480; y += Tiles::TILE_H)
+                for (int x = 0; x < 640; x += Tiles::TILE_W)
+                    ASSERT_EQ(byLine.touchesPixel(x, y), byLone.touchesPixel(x, y))
+                        << show(b) << " after " << before << ", tile at " << x << "," << y;
+        }
+}
+
 // More pixels than the grid keeps lone still all reach the window.
 TEST(DirtyTilesTest, PixelsBeyondWhatIsKeptLoneAreStillCopied) {
     Tiles t;

@@ -339,6 +339,97 @@ TEST_F(RenderTest, RecordLeavingThePoolIsErasedOnce) {
     EXPECT_EQ(compareBitmaps(backbuffer, scratch), "");
 }
 
+// Stars that meet on one pixel, leave or reach the screen, jump, or change colour in place: a
+// frame after the change equals a whole frame, where of two stars on one pixel the later one
+// shows. The same with the backbuffer, and then also the static layer, clipped to less than the
+// screen, where star pixels go through Allegro's clipped calls; outside the clipping rectangle
+// the backbuffer keeps what it had before the frame.
+struct StarPlace {
+    int index;
+    float x, y;
+    int colour;
+};
+
+struct StarCase {
+    const char* name;
+    std::vector<StarPlace> before, after;
+};
+
+TEST_F(RenderTest, StarsThatMeetLeaveOrChangeColourLookAsInAWholeFrame) {
+    ObjectSwap backdrop(OBJ_GAME_BACKGROUND, noiseBitmap(640, 480, 5, 0));
+    const StarCase cases[] = {
+        {"two moved stars onto one pixel",
+         {{3, 100.5f, 280, 40}, {7, 104.5f, 280, 41}},
+         {{3, 102.5f, 280, 40}, {7, 102.5f, 280, 41}}},
+        {"a moved star onto a later one that stayed",
+         {{2, 200.5f, 280, 40}, {9, 202.5f, 280, 41}},
+         {{2, 202.5f, 280, 40}}},
+        {"a later moved star onto one that stayed",
+         {{2, 202.5f, 280, 40}, {9, 204.5f, 280, 41}},
+         {{9, 202.5f, 280, 41}}},
+        {"a later star leaves an earlier one's pixel",
+         {{5, 300.5f, 280, 40}, {8, 300.5f, 280, 41}},
+         {{8, 298.5f, 280, 41}}},
+        {"two stars that stayed on one pixel, beside a moved one",
+         {{3, 400.5f, 281, 40}, {6, 400.5f, 281, 41}, {1, 405.5f, 282, 42}},
+         {{1, 404.5f, 282, 42}}},
+        {"stars leave the screen",
+         {{10, 0.5f, 280, 40},
+          {11, 639.5f, 281, 41},
+          {12, 50.5f, 479.5f, 42},
+          {13, 60.5f, 0.5f, 43}},
+         {{10, -1.5f, 280, 40},
+          {11, 640.5f, 281, 41},
+          {12, 50.5f, 480.5f, 42},
+          {13, 60.5f, -1.5f, 43}}},
+        {"stars reach the screen",
+         {{10, -1.5f, 280, 40},
+          {11, 640.5f, 281, 41},
+          {12, 50.5f, 480.5f, 42},
+          {13, 60.5f, -1.5f, 43},
+          {14, 5000.0f, 283, 44}},
+         {{10, 0.5f, 280, 40},
+          {11, 639.5f, 281, 41},
+          {12, 50.5f, 479.5f, 42},
+          {13, 60.5f, 0.5f, 43},
+          {14, 30.5f, 283, 44}}},
+        {"a colour changes in place", {{15, 120.5f, 285, 40}}, {{15, 120.5f, 285, 90}}},
+        {"a jump across the screen", {{16, 2.5f, 286, 40}}, {{16, 639.5f, 286, 40}}},
+        {"diagonally across a tile corner", {{17, 15.5f, 287, 40}}, {{17, 16.5f, 288, 40}}},
+        {"along the line across a tile border", {{18, 33.5f, 289, 40}}, {{18, 31.5f, 289, 40}}},
+        {"at the right edge", {{19, 639.5f, 290, 40}}, {{19, 637.5f, 290, 40}}},
+        {"three pixels along the line", {{20, 200.5f, 291, 40}}, {{20, 197.5f, 291, 40}}},
+        {"two lines up", {{21, 250.5f, 292, 40}}, {{21, 250.5f, 290, 40}}},
+    };
+    enum class Clip { None, Backbuffer, Both };
+    for (Clip clip : {Clip::None, Clip::Backbuffer, Clip::Both})
+        for (const StarCase& c : cases) {
+            resetWorldForDrawing();
+            clear_to_color(backbuffer, 7); // outside the clipping rectangle: no star nor layer
+            if (clip != Clip::None) set_clip_rect(backbuffer, 1, 2, 600, 478);
+            if (clip == Clip::Both) set_clip_rect(restoreArea, 1, 2, 600, 478);
+            auto place = [](const std::vector<StarPlace>& places) {
+                for (const StarPlace& p : places)
+                    stars[p.index].x = p.x, stars[p.index].y = p.y,
+                    stars[p.index].colour = p.colour;
+            };
+            place(c.before);
+            fullRedrawRequested = true;
+            renderFrame();
+            blit(backbuffer, scratch, 0, 0, 0, 0, 640, 480);
+            place(c.after);
+            renderFrame();
+            ASSERT_TRUE(erasePass) << c.name; // only what changed was drawn
+            set_clip_rect(scratch, backbuffer->cl, backbuffer->ct, backbuffer->cr - 1,
+                          backbuffer->cb - 1);
+            composeFromScratch(scratch);
+            for (BITMAP* b : {backbuffer, restoreArea, scratch})
+                set_clip_rect(b, 0, 0, 639, 479);
+            ASSERT_EQ(compareBitmaps(backbuffer, scratch), "")
+                << c.name << ", clipped " << static_cast<int>(clip);
+        }
+}
+
 // ---------------------------------------------------------------------------------------
 // The city.
 

@@ -6,7 +6,6 @@
 #include <allegro.h>
 
 #include <array>
-#include <cstdint>
 
 #include "game/world.h"
 #include "render/stars.h"
@@ -69,15 +68,8 @@ TEST(StarsTest, PixelsKeepToBothClippingRectangles) {
                 << "restoring into " << into.x0 << "," << into.y0 << " from " << from.x0 << ","
                 << from.y0;
 
-            // Some again by number, moved a pixel, then plotted.
+            // Moved a pixel, then plotted.
             placeStars(1.0f);
-            std::array<std::int16_t, 3> which = {0, 3, 8};
-            for (std::int16_t i : which)
-                putpixel(expected, static_cast<int>(stars[i].drawnX),
-                         static_cast<int>(stars[i].drawnY),
-                         getpixel(source, static_cast<int>(stars[i].drawnX),
-                                  static_cast<int>(stars[i].drawnY)));
-            eraseStars(actual, source, which.data(), static_cast<int>(which.size()));
             for (const Star& s : stars)
                 putpixel(expected, static_cast<int>(s.x), static_cast<int>(s.y), s.colour);
             drawStars(actual);
