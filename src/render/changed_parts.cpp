@@ -90,7 +90,15 @@ template <bool Direct> void restoreStar(BITMAP* target, BITMAP* source, int x, i
         restoreStarPixel(target, source, x, y);
 }
 
-template <bool Direct> void addStars(BITMAP* target, BITMAP* source) {
+// GCC would pack the few fields each star stores (its dot, its box) into vector registers
+// first, which here costs more than the stores it saves.
+#if defined(__GNUC__) && !defined(__clang__)
+#define STORES_ONE_BY_ONE [[gnu::optimize("no-tree-slp-vectorize")]]
+#else
+#define STORES_ONE_BY_ONE
+#endif
+
+template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* source) {
     int moved = 0, stayed = 0;
     bool anyMoved = false;
     for (int i = 0; i < STAR_COUNT; i++) {
