@@ -156,14 +156,17 @@ template <bool Direct> void plotStar(BITMAP* target, const StarDot& d) {
 
 // The moved stars and the marked stayed ones, in star order.
 template <bool Direct> void plotStars(BITMAP* target) {
+    // The next stayed star's number is held apart: every pixel written would make the compiler
+    // read it back otherwise.
     const StarDot* stayed = markedStayedStars.data();
+    int next = stayed->index;
     for (int k = 0; k < movedStarCount; k++) {
         const StarDot& d = movedStars[k];
-        for (; stayed->index < d.index; stayed++)
+        for (; next < d.index; next = (++stayed)->index)
             plotStar<Direct>(target, *stayed);
         plotStar<Direct>(target, d);
     }
-    for (; stayed->index < STAR_COUNT; stayed++)
+    for (; next < STAR_COUNT; next = (++stayed)->index)
         plotStar<Direct>(target, *stayed);
 }
 
