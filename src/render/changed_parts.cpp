@@ -50,10 +50,12 @@ struct StarDot {
     int index, x, y, colour;
 };
 // The moved stars to draw (those on the screen, where the bitmaps are written straight to) and
-// the stayed ones on the screen, both in star order; then the stayed ones whose tile is marked,
-// followed by one numbered past the last star. The stars are drawn in star order, the two lists
+// the numbers of the stayed ones on the screen, both in star order: between ticks every star
+// stays, and the frame mostly ends there. Then the stayed ones whose tile is marked, followed by
+// one numbered past the last star. The stars are drawn in star order, the two lists
 // merged, so that of two stars on one pixel the later one shows, as in a whole frame.
-std::array<StarDot, STAR_COUNT> movedStars, stayedStars;
+std::array<StarDot, STAR_COUNT> movedStars;
+std::array<std::int16_t, STAR_COUNT> stayedStars;
 std::array<StarDot, STAR_COUNT + 1> markedStayedStars;
 int movedStarCount = 0, stayedStarCount = 0;
 
@@ -107,7 +109,7 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
         const int wasX = static_cast<int>(s.drawnX), wasY = static_cast<int>(s.drawnY);
         const StarDot dot{i, x, y, s.colour};
         if (x == wasX && y == wasY && s.colour == lastStarColours[i]) {
-            if (onTheScreen(x, y)) stayedStars[stayed++] = dot;
+            if (onTheScreen(x, y)) stayedStars[stayed++] = static_cast<std::int16_t>(i);
             continue;
         }
         anyMoved = true;
@@ -141,8 +143,10 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
 void markStars() {
     int n = 0;
     for (int k = 0; k < stayedStarCount; k++) {
-        const StarDot& d = stayedStars[k];
-        if (dirty.touchesPixel(d.x, d.y)) markedStayedStars[n++] = d;
+        const int i = stayedStars[k];
+        const Star& s = stars[i];
+        const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        if (dirty.touchesPixel(x, y)) markedStayedStars[n++] = {i, x, y, s.colour};
     }
     markedStayedStars[n].index = STAR_COUNT;
 }
