@@ -101,7 +101,10 @@ template <bool Direct> void restoreStar(BITMAP* target, BITMAP* source, int x, i
 #endif
 
 template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* source) {
-    int moved = 0, stayed = 0;
+    // The lists are filled through pointers: a count, short of registers here, went to the stack
+    // and back and was scaled to an address for every star.
+    StarDot* moved = movedStars.data();
+    std::int16_t* stayed = stayedStars.data();
     bool anyMoved = false;
     for (int i = 0; i < STAR_COUNT; i++) {
         Star& s = stars[i];
@@ -109,7 +112,7 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
         const int wasX = static_cast<int>(s.drawnX), wasY = static_cast<int>(s.drawnY);
         const StarDot dot{i, x, y, s.colour};
         if (x == wasX && y == wasY && s.colour == lastStarColours[i]) {
-            if (onTheScreen(x, y)) stayedStars[stayed++] = static_cast<std::int16_t>(i);
+            if (onTheScreen(x, y)) *stayed++ = static_cast<std::int16_t>(i);
             continue;
         }
         anyMoved = true;
@@ -120,13 +123,13 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
         if (y == wasY && right - left <= 2 && static_cast<unsigned>(left) < 638u &&
             static_cast<unsigned>(y) < 480u) {
             restoreStar<Direct>(target, source, wasX, wasY);
-            movedStars[moved++] = dot;
+            *moved++ = dot;
             dirty.addLoneLine(left, right + 1, y);
             continue;
         }
         const bool wasOn = onTheScreen(wasX, wasY), isOn = onTheScreen(x, y);
         if (!Direct || wasOn) restoreStar<Direct>(target, source, wasX, wasY);
-        if (!Direct || isOn) movedStars[moved++] = dot;
+        if (!Direct || isOn) *moved++ = dot;
         if (wasOn && isOn && std::abs(x - wasX) <= 2 && std::abs(y - wasY) <= 2) {
             dirty.addLone({left, std::min(y, wasY), right + 1, std::max(y, wasY) + 1});
             continue;
@@ -134,8 +137,8 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
         if (wasOn) dirty.addPixel(wasX, wasY);
         if (isOn) dirty.addPixel(x, y);
     }
-    movedStarCount = moved;
-    stayedStarCount = stayed;
+    movedStarCount = static_cast<int>(moved - movedStars.data());
+    stayedStarCount = static_cast<int>(stayed - stayedStars.data());
     anyChanged |= anyMoved;
 }
 
