@@ -105,7 +105,6 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
     // and back and was scaled to an address for every star.
     StarDot* moved = movedStars.data();
     std::int16_t* stayed = stayedStars.data();
-    bool anyMoved = false;
     for (int i = 0; i < STAR_COUNT; i++) {
         Star& s = stars[i];
         const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
@@ -115,7 +114,6 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
             if (onTheScreen(x, y)) *stayed++ = static_cast<std::int16_t>(i);
             continue;
         }
-        anyMoved = true;
         keepStar(i); // nothing below reads the drawing fields again
         const int left = std::min(x, wasX), right = std::max(x, wasX);
         // Mostly a star drifts along its line by two pixels at most, both of them on the screen:
@@ -127,6 +125,7 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
             dirty.addLoneLine(left, right + 1, y);
             continue;
         }
+        anyChanged = true; // wherever the star is drawn now, if anywhere
         const bool wasOn = onTheScreen(wasX, wasY), isOn = onTheScreen(x, y);
         if (!Direct || wasOn) restoreStar<Direct>(target, source, wasX, wasY);
         if (!Direct || isOn) *moved++ = dot;
@@ -139,7 +138,7 @@ template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* s
     }
     movedStarCount = static_cast<int>(moved - movedStars.data());
     stayedStarCount = static_cast<int>(stayed - stayedStars.data());
-    anyChanged |= anyMoved;
+    anyChanged |= movedStarCount > 0;
 }
 
 // The stayed stars whose tile is marked.
