@@ -436,6 +436,30 @@ TEST_F(RenderTest, StarsThatMeetLeaveOrChangeColourLookAsInAWholeFrame) {
         }
 }
 
+// A star under a saucer leaves the screen, and nothing else changes: the star's old pixel is
+// restored from the static layer, so the saucer must be drawn again over it.
+TEST_F(RenderTest, AStarLeavingTheScreenFromUnderASaucerLeavesTheSaucerWhole) {
+    ObjectSwap backdrop(OBJ_GAME_BACKGROUND, noiseBitmap(640, 480, 5, 0));
+    BITMAP* pic = FRAME_BITMAP(OBJ_SAUCER_BIG);
+    ObjectSwap saucer(OBJ_SAUCER_BIG, noiseBitmap(pic->w, pic->h, 9, 0)); // no holes
+    Enemy& e = enemies[0];
+    e.active = true, e.x = 100.5f, e.y = 200.5f, e.anim.frame = OBJ_SAUCER_BIG;
+    stars[3].x = 100.5f, stars[3].y = 200, stars[3].colour = 40;
+    fullRedrawRequested = true;
+    renderFrame();
+    for (float x : {-1.5f, 700.0f}) {
+        stars[3].x = x;
+        renderFrame();
+        ASSERT_TRUE(erasePass);
+        composeFromScratch(scratch);
+        ASSERT_EQ(compareBitmaps(backbuffer, scratch), "") << "star gone to " << x;
+        stars[3].x = 100.5f; // and back under the saucer
+        renderFrame();
+        composeFromScratch(scratch);
+        ASSERT_EQ(compareBitmaps(backbuffer, scratch), "") << "star back from " << x;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The city.
 
