@@ -92,15 +92,9 @@ template <bool Direct> void restoreStar(BITMAP* target, BITMAP* source, int x, i
         restoreStarPixel(target, source, x, y);
 }
 
-// GCC would pack the few fields each star stores (its dot, its box) into vector registers
-// first, which here costs more than the stores it saves.
-#if defined(__GNUC__) && !defined(__clang__)
-#define STORES_ONE_BY_ONE [[gnu::optimize("no-tree-slp-vectorize")]]
-#else
-#define STORES_ONE_BY_ONE
-#endif
-
-template <bool Direct> STORES_ONE_BY_ONE void addStars(BITMAP* target, BITMAP* source) {
+// Built without GCC's packing of neighbouring stores into vector registers (see the
+// CMakeLists): for each star's few fields (its dot, its box) it costs more than it saves.
+template <bool Direct> void addStars(BITMAP* target, BITMAP* source) {
     // The lists are filled through pointers: a count, short of registers here, went to the stack
     // and back and was scaled to an address for every star.
     StarDot* moved = movedStars.data();
