@@ -17,6 +17,18 @@ namespace {
 // of by a conversion once a window pixel; 8 bits for the 8-bit window (X11 converts what is
 // copied to it). Blitted to the window a box at a time, so that X is told of each box once.
 BITMAP* scaled = nullptr;
+
+// Boxes of the backbuffer onto the window at the picture's place, at the window's own scale. A
+// hundred boxes a frame, most of them a star's: the bitmaps and the offset are read once, where
+// the compiler would read them again after every call into the library.
+struct WindowCopy {
+    BITMAP* from = backbuffer;
+    BITMAP* to = screen;
+    int x = pictureFit.x, y = pictureFit.y;
+    void operator()(const Box& b) const {
+        blit(from, to, b.x0, b.y0, x + b.x0, y + b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+};
 } // namespace
 
 bool preparePresent() {
@@ -34,16 +46,9 @@ void presentBoxes(const Box* boxes, int count) {
     const int s = scaled ? fit.scale : 1;
     acquire_bitmap(screen);
     if (s == 1) {
-        // A hundred boxes a frame, most of them a star's: the bitmaps and the offset are read
-        // once, where the compiler would read them again after every call into the library.
-        BITMAP* const from = backbuffer;
-        BITMAP* const to = screen;
-        const int x = fit.x, y = fit.y;
-        for (int i = 0; i < count; i++) {
-            const Box& b = boxes[i];
-            if (!b.empty())
-                blit(from, to, b.x0, b.y0, x + b.x0, y + b.y0, b.x1 - b.x0, b.y1 - b.y0);
-        }
+        const WindowCopy copy;
+        for (int i = 0; i < count; i++)
+            if (!boxes[i].empty()) copy(boxes[i]);
         release_bitmap(screen);
         return;
     }
@@ -73,21 +78,15 @@ void presentTiles(const DirtyTiles& tiles) {
     if (!scaled) {
         // At the window's own scale each box goes to the window as soon as it is found; the
         // screen is locked only once there is something to copy.
-        const PictureFit& fit = pictureFit;
-        BITMAP* const from = backbuffer;
-        BITMAP* const to = screen;
-        const int x = fit.x, y = fit.y;
-        auto copy = [=](const Box& b) {
-            blit(from, to, b.x0, b.y0, x + b.x0, y + b.y0, b.x1 - b.x0, b.y1 - b.y0);
-        };
+        const WindowCopy copy;
         bool locked = false;
         tiles.eachBlock([&](const Box& b) {
-            if (!locked) acquire_bitmap(to), locked = true;
+            if (!locked) acquire_bitmap(copy.to), locked = true;
             copy(b);
         });
-        if (!locked && tiles.loneCount() > 0) acquire_bitmap(to), locked = true;
+        if (!locked && tiles.loneCount() > 0) acquire_bitmap(copy.to), locked = true;
         tiles.eachLoneBox(copy);
-        if (locked) release_bitmap(to);
+        if (locked) release_bitmap(copy.to);
         return;
     }
     int count = 0;
