@@ -277,24 +277,16 @@ void draw(bool within) {
         const Piece& p = pieces[i];
         if (!p.marked) continue;
         // A record's box now is where it is drawn, already cut to the screen.
+        const Box* shown = within ? &p.now : nullptr;
         switch (p.kind) {
         case Kind::Enemy:
-            if (within)
-                drawSpriteWithin(enemies[p.index], backbuffer, p.now);
-            else
-                enemies[p.index].drawSprite(backbuffer);
+            drawSpriteWithin(enemies[p.index], backbuffer, shown);
             break;
         case Kind::Shot:
-            if (within)
-                drawSpriteWithin(shots[p.index], backbuffer, p.now);
-            else
-                shots[p.index].drawSprite(backbuffer);
+            drawSpriteWithin(shots[p.index], backbuffer, shown);
             break;
         case Kind::Anim:
-            if (within)
-                drawSpriteWithin(anims[p.index], backbuffer, animX[p.index], animY[p.index], p.now);
-            else
-                anims[p.index].drawSprite(backbuffer, animX[p.index], animY[p.index]);
+            drawSpriteWithin(anims[p.index], backbuffer, animX[p.index], animY[p.index], shown);
             break;
         default:
             break;

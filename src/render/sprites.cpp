@@ -32,19 +32,24 @@ void drawCentredWithin(BITMAP* target, int frame, int x, int y, int slot, const 
     copyMaskedWithin(pic, target, shown.x0 - (x - pic->w / 2), shown.y0 - (y - pic->h / 2), shown);
 }
 
+// With `shown` (see drawSpriteWithin) through drawCentredWithin, else drawCentred.
+void drawCentredIn(BITMAP* target, int frame, int x, int y, int slot, const Box* shown) {
+    if (shown)
+        drawCentredWithin(target, frame, x, y, slot, *shown);
+    else
+        drawCentred(target, frame, x, y, slot);
+}
+
 // Shared by Shot and Enemy, whose positions are floats and whose frame is that of their
-// embedded sequencer; `shown` as for drawSpriteWithin, or none.
+// embedded sequencer; `shown` as for drawSpriteWithin.
 template <typename Record> void drawMoving(Record& r, BITMAP* target, const Box* shown = nullptr) {
     if (!r.active) return;
     r.drawn = true;
     r.drawnX = r.x;
     r.drawnY = r.y;
     r.drawnFrame = r.anim.frame;
-    const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
-    if (shown)
-        drawCentredWithin(target, r.drawnFrame, x, y, r.slot, *shown);
-    else
-        drawCentred(target, r.drawnFrame, x, y, r.slot);
+    drawCentredIn(target, r.drawnFrame, static_cast<int>(r.x), static_cast<int>(r.y), r.slot,
+                  shown);
 }
 
 void drawAnimation(Animation& a, BITMAP* target, int x, int y, const Box* shown = nullptr) {
@@ -53,10 +58,7 @@ void drawAnimation(Animation& a, BITMAP* target, int x, int y, const Box* shown 
     a.drawnX = x;
     a.drawnY = y;
     a.drawnFrame = a.frame;
-    if (shown)
-        drawCentredWithin(target, a.drawnFrame, x, y, a.slot, *shown);
-    else
-        drawCentred(target, a.drawnFrame, x, y, a.slot);
+    drawCentredIn(target, a.drawnFrame, x, y, a.slot, shown);
 }
 
 template <typename Record> void eraseMoving(Record& r, BITMAP* source, BITMAP* target) {
@@ -103,12 +105,12 @@ void Enemy::eraseSprite(BITMAP* source, BITMAP* target) {
     eraseMoving(*this, source, target);
 }
 
-void drawSpriteWithin(Shot& r, BITMAP* target, const Box& shown) {
-    drawMoving(r, target, &shown);
+void drawSpriteWithin(Shot& r, BITMAP* target, const Box* shown) {
+    drawMoving(r, target, shown);
 }
-void drawSpriteWithin(Enemy& r, BITMAP* target, const Box& shown) {
-    drawMoving(r, target, &shown);
+void drawSpriteWithin(Enemy& r, BITMAP* target, const Box* shown) {
+    drawMoving(r, target, shown);
 }
-void drawSpriteWithin(Animation& a, BITMAP* target, int x, int y, const Box& shown) {
-    drawAnimation(a, target, x, y, &shown);
+void drawSpriteWithin(Animation& a, BITMAP* target, int x, int y, const Box* shown) {
+    drawAnimation(a, target, x, y, shown);
 }

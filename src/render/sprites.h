@@ -14,9 +14,10 @@ struct Shot;
 Box drawnSpriteBox(int frame, int x, int y);
 Box erasedSpriteBox(int frame, float x, float y);
 
-// drawSprite for a record whose drawnSpriteBox, cut to the screen, is `shown`, onto a plain
-// bitmap whose clipping rectangle holds that box: the frame that worked the box out to compare
-// it draws with it, without working it out and clipping it again.
-void drawSpriteWithin(Shot& r, BITMAP* target, const Box& shown);
-void drawSpriteWithin(Enemy& r, BITMAP* target, const Box& shown);
-void drawSpriteWithin(Animation& a, BITMAP* target, int x, int y, const Box& shown);
+// A record's drawSprite when `shown` is null. Otherwise `shown` is its drawnSpriteBox cut to the
+// screen and `target` a plain bitmap whose clipping rectangle holds that box: the picture goes
+// straight onto its rows, as the frame that worked the box out to compare it need not work it out
+// and clip it again.
+void drawSpriteWithin(Shot& r, BITMAP* target, const Box* shown);
+void drawSpriteWithin(Enemy& r, BITMAP* target, const Box* shown);
+void drawSpriteWithin(Animation& a, BITMAP* target, int x, int y, const Box* shown);
