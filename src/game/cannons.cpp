@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/portable_math.h"
 #include "game/scoring.h"
 #include "game/sound.h"
 #include "game/world.h"
@@ -21,7 +22,7 @@ void aim(Cannon& c, int mouseX, int mouseY) {
     c.d_x = static_cast<float>(std::abs(mouseX - c.x));
     c.d_y = static_cast<float>(std::abs(mouseY - c.y));
     if (c.d_x != 0)
-        c.deg = static_cast<float>(std::atan(static_cast<double>(c.d_y / c.d_x)) * RAD_TO_DEG);
+        c.deg = static_cast<float>(portableAtan(c.d_y / c.d_x) * RAD_TO_DEG);
     else
         c.deg = 90;
     if (c.cooldown > 0) --c.cooldown;

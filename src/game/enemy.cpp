@@ -2,11 +2,10 @@
 // buildings passed over, and leaving the screen.
 #include <allegro.h>
 
-#include <cmath>
-
 #include "frame/objects.h"
 #include "frame/resources.h"
 #include "game/anim_step.h"
+#include "game/portable_math.h"
 #include "game/random.h"
 #include "game/saucer.h"
 #include "game/world.h"
@@ -49,8 +48,8 @@ void Enemy::start(int startX, int startY, float angle, int newSize, int newSlot)
     slot = newSlot;
     x = static_cast<float>(startX);
     y = static_cast<float>(startY);
-    dirX = std::cos(angle * DEG_TO_RAD);
-    dirY = std::sin(angle * DEG_TO_RAD);
+    dirX = portableCosf(angle * DEG_TO_RAD);
+    dirY = portableSinf(angle * DEG_TO_RAD);
     size = newSize;
     const SizeInfo& info = SIZES[size];
     hitPoints = info.hitPoints;
@@ -73,14 +72,14 @@ void Enemy::update() {
     turnCountdown -= 1;
     if (turnCountdown == 0) {
         // arccos loses the sign of dirY, so the candidates always start from the lower half.
-        float base = std::acos(dirX);
+        float base = portableAcosf(dirX);
         float side = randomBelow(2) == 0 ? 1.0f : -1.0f;
         for (int i = 0; i < 9; i++)
             turnAngles[i] = base + side * static_cast<float>(i) * SAUCER_TURN_STEP;
         float heading = turnAngles[randomBelow(9)];
         if (outsideBand(y)) heading = (dirX > 0 ? 5.0f : 185.0f) * DEG_TO_RAD;
-        dirX = std::cos(heading);
-        dirY = std::sin(heading);
+        dirX = portableCosf(heading);
+        dirY = portableSinf(heading);
         turnCountdown = SAUCER_TURN_INTERVAL;
     }
 

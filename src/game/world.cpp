@@ -1,11 +1,11 @@
 #include "game/world.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
+#include "game/portable_math.h"
 #include "game/random.h"
 
 std::array<Animation, ANIM_POOL_SIZE> anims;
@@ -162,8 +162,8 @@ int Animation::step() {
 void Shot::start(int startX, int startY, float angle, float givenSpeed, int shotType, int shotKind,
                  int ownSlot) {
     slot = ownSlot;
-    dirX = static_cast<float>(std::cos(static_cast<double>(angle)));
-    dirY = static_cast<float>(std::sin(static_cast<double>(angle)));
+    dirX = static_cast<float>(portableCos(angle));
+    dirY = static_cast<float>(portableSin(angle));
     x = static_cast<float>(startX);
     y = static_cast<float>(startY);
     speed = givenSpeed;
@@ -186,8 +186,8 @@ void Shot::start(int startX, int startY, float angle, float givenSpeed, int shot
 }
 
 void Shot::setHeading(float angle) {
-    dirX = static_cast<float>(std::cos(static_cast<double>(angle)));
-    dirY = static_cast<float>(std::sin(static_cast<double>(angle)));
+    dirX = static_cast<float>(portableCos(angle));
+    dirY = static_cast<float>(portableSin(angle));
 }
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <allegro.h>
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
 #include "frame/mouse.h"
 #include "frame/resources.h"
+#include "game/portable_math.h"
 #include "game/world.h"
 #include "music/music.h"
 
@@ -47,9 +47,9 @@ void drawDebugOverlay() {
     say(10, "ldeg %f, rdeg %f", static_cast<double>(leftCannon.deg),
         static_cast<double>(rightCannon.deg));
     say(20, "lrad %f, rrad %f", static_cast<double>(lrad), static_cast<double>(rrad));
-    say(30, "lv %f, %f / rv %f, %f", static_cast<double>(std::cos(lrad)),
-        static_cast<double>(std::sin(lrad)), static_cast<double>(std::cos(rrad)),
-        static_cast<double>(std::sin(rrad)));
+    say(30, "lv %f, %f / rv %f, %f", static_cast<double>(portableCosf(lrad)),
+        static_cast<double>(portableSinf(lrad)), static_cast<double>(portableCosf(rrad)),
+        static_cast<double>(portableSinf(rrad)));
     say(50, "ld_x %f, ld_y %f", static_cast<double>(leftCannon.d_x),
         static_cast<double>(leftCannon.d_y));
     say(60, "rd_x %f, rd_y %f", static_cast<double>(rightCannon.d_x),
