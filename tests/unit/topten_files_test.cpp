@@ -7,6 +7,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 
 #include "scores/topten.h"
 #include "scores/topten_file.h"
+#include "game/recording_file.h"
+#include "topten_pairing.h"
 #include "topten_support.h"
 
 namespace {
@@ -223,6 +226,97 @@ TEST_F(TopTenFiles, ANewTableInAWritableDirectoryIsCreated) {
                   loadTopTen();
                   return topTen[0].score == 400 ? 0 : 1;
               }));
+}
+
+} // namespace
+
+namespace {
+
+// What a save that cannot replace the file must leave: the old file whole, and why in the log.
+void expectKeptAndLogged(const Bytes& before, topten_test::LogCapture& log, const char* why) {
+    EXPECT_EQ(before, readBytes(TOPTEN_FILE_NAME)) << "the old table must stay whole";
+    const std::vector<std::string> lines = log.take();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(std::string("TOPTEN2.DAT not saved: ") + why + ".", lines[0]);
+}
+
+// A directory squatting on the temporary name cannot be removed: no write in place instead.
+TEST_F(TopTenFiles, ASquattedTemporaryNameLeavesTheOldFileWhole) {
+    const Bytes old = tableBytes(70000);
+    writeBytes(TOPTEN_FILE_NAME, old);
+    const std::string temp =
+        std::string(TOPTEN_FILE_NAME) + "." + std::to_string(getpid()) + ".tmp";
+    fs::create_directories(temp + "/full");
+    topten_test::LogCapture log;
+    const Bytes next = tableBytes(80000);
+    EXPECT_FALSE(replaceFileContents(TOPTEN_FILE_NAME, next.data(), next.size()));
+    expectKeptAndLogged(old, log, "its temporary name is taken");
+    EXPECT_TRUE(fs::is_directory(temp + "/full"));
+}
+
+// A link whose target is longer than any fixed buffer of a kilobyte is followed all the way.
+TEST_F(TopTenFiles, ALinkWithALongTargetIsFollowed) {
+    std::string target = (dir.path() / "far").string();
+    while (target.size() < 1100)
+        target += "/" + std::string(200, 'd');
+    fs::create_directories(target);
+    target += "/table";
+    fs::create_symlink(target, TOPTEN_FILE_NAME);
+    ASSERT_GE(fs::read_symlink(TOPTEN_FILE_NAME).string().size(), 1023u);
+    const Bytes next = tableBytes(60000);
+    ASSERT_TRUE(replaceFileContents(TOPTEN_FILE_NAME, next.data(), next.size()));
+    EXPECT_EQ(next, readBytes(target.c_str()));
+    EXPECT_TRUE(fs::is_symlink(TOPTEN_FILE_NAME));
+}
+
+// A disk with no room (no free blocks, then no free inodes either): nothing is written in
+// place, the table and the last game's recording stay as they were, and the log says why.
+TEST_F(TopTenFiles, AFullDiskLeavesTheOldTableAndRecordingWhole) {
+    const fs::path mnt = dir.path() / "small";
+    fs::create_directory(mnt);
+    if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mnt};
+    const std::string table = (mnt / TOPTEN_FILE_NAME).string();
+    const std::string game = (mnt / LAST_GAME_FILE_NAME).string();
+    const Bytes old = tableBytes(70000);
+    writeBytes(table.c_str(), old);
+    static Recording small, big;
+    pairing::playGame(500, 1, 0.5f, 1, 1);
+    small = liveRecording;
+    small.tickCount = 30;
+    big = liveRecording;
+    ASSERT_TRUE(writeRecordingFile(game.c_str(), small));
+    const Bytes oldGame = readBytes(game.c_str());
+    // A filler takes every block left.
+    {
+        std::FILE* f = std::fopen((mnt / "filler").c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        const std::vector<char> chunk(512, 'f');
+        while (std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size() &&
+               std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    for (const char* why : {"no blocks", "no blocks and no inodes"}) {
+        SCOPED_TRACE(why);
+        topten_test::LogCapture log;
+        const Bytes next = tableBytes(80000);
+        EXPECT_FALSE(replaceFileContents(table.c_str(), next.data(), next.size()));
+        EXPECT_FALSE(writeRecordingFile(game.c_str(), big));
+        EXPECT_EQ(old, readBytes(table.c_str())) << "the table was written in place";
+        EXPECT_EQ(oldGame, readBytes(game.c_str())) << "the last game's recording was torn";
+        EXPECT_EQ((std::vector<std::string>{table + " not saved: the disk is full.",
+                                            game + " not saved: the disk is full."}),
+                  log.take());
+        // Then the inodes as well.
+        for (int i = 0; i < 20; ++i)
+            if (std::FILE* f = std::fopen((mnt / ("inode" + std::to_string(i))).c_str(), "wb"))
+                std::fclose(f);
+    }
 }
 
 } // namespace

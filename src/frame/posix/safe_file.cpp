@@ -8,13 +8,22 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "frame/debuglog.h"
+
 namespace {
 
-constexpr std::size_t PATH_SIZE = 1024;
+// Any path the system itself can follow, links' targets included.
+constexpr std::size_t PATH_SIZE = PATH_MAX;
 constexpr int MAX_LINK_HOPS = 16;
+// How long a save waits for another game's save to finish (a save takes milliseconds).
+constexpr int LOCK_WAIT_MS = 5000;
+
+int lockFd = -1;
 
 std::atomic<int> writesUnderWay{0};
 std::atomic<bool> writesStopped{false};
@@ -36,14 +45,18 @@ void splitPath(const char* path, char dir[PATH_SIZE], const char*& name) {
 }
 
 // Follows symbolic links from `path` to the file they finally name (which need not exist yet).
+// A link that cannot be followed is logged: the save it stops is never lost silently.
 bool resolveLinks(const char* path, char out[PATH_SIZE]) {
     if (std::snprintf(out, PATH_SIZE, "%s", path) >= static_cast<int>(PATH_SIZE)) return false;
     for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
         struct stat st;
         if (lstat(out, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
         char link[PATH_SIZE];
-        ssize_t n = readlink(out, link, sizeof link - 1);
-        if (n < 0) return false;
+        ssize_t n = readlink(out, link, sizeof link);
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof link) {
+            debugLogf("%s not saved: its link cannot be read.", path);
+            return false;
+        }
         link[n] = '\0';
         if (link[0] == '/') {
             std::memcpy(out, link, static_cast<std::size_t>(n) + 1);
@@ -56,10 +69,14 @@ bool resolveLinks(const char* path, char out[PATH_SIZE]) {
         char joined[PATH_SIZE];
         int len = std::strchr(out, '/') ? std::snprintf(joined, sizeof joined, "%s/%s", dir, link)
                                         : std::snprintf(joined, sizeof joined, "%s", link);
-        if (len < 0 || len >= static_cast<int>(sizeof joined)) return false;
+        if (len < 0 || len >= static_cast<int>(sizeof joined)) {
+            debugLogf("%s not saved: its link leads to a path too long to follow.", path);
+            return false;
+        }
         std::memcpy(out, joined, static_cast<std::size_t>(len) + 1);
     }
-    return false; // a loop of links
+    debugLogf("%s not saved: its links go round in a loop.", path);
+    return false;
 }
 
 // "<name>.<pid>.tmp" with `pid` the digits between; false for anything else.
@@ -114,15 +131,43 @@ bool writeInPlace(const char* target, const unsigned char* data, std::size_t siz
     return ok;
 }
 
+// Why a file could not be made or written, in the log's words (never the locale's).
+const char* reasonOf(int err) {
+    switch (err) {
+    case ENOSPC:
+        return "the disk is full";
+    case EDQUOT:
+        return "the disk quota is used up";
+    case EROFS:
+        return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EEXIST:
+    case EISDIR:
+    case ENOTEMPTY:
+        return "its temporary name is taken";
+    case EIO:
+        return "the disk reported an error";
+    default:
+        return "the system refused it";
+    }
+}
+
 // Creates the temporary file exclusively. A name already taken can only be a leftover of an
 // earlier process with our pid or something planted there: the entry itself is removed (never
-// what a link points to) and the creation tried once more.
+// what a link points to) and the creation tried once more. A name that cannot be freed (a
+// directory squatting on it) fails with EEXIST.
 int createTemp(const char* temp, mode_t mode) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
-        if (unlink(temp) != 0) return -1;
+        if (unlink(temp) != 0) {
+            errno = EEXIST;
+            return -1;
+        }
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -138,14 +183,20 @@ void syncDirectoryOf(const char* path) {
 }
 
 // Everything but the in-place fallback. `fellBack` tells the caller to write in place.
-bool replaceThroughTemp(const char* target, const unsigned char* data, std::size_t size,
-                        bool& fellBack) {
+bool replaceThroughTemp(const char* path, const char* target, const unsigned char* data,
+                        std::size_t size, bool& fellBack) {
     fellBack = false;
     struct stat st;
     const bool exists = stat(target, &st) == 0;
     if (exists) {
-        if (!S_ISREG(st.st_mode)) return false;
-        if (faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) return false;
+        if (!S_ISREG(st.st_mode)) {
+            debugLogf("%s not saved: it is not a regular file.", path);
+            return false;
+        }
+        if (faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) {
+            debugLogf("%s not saved: it may not be written.", path);
+            return false;
+        }
     }
     char dir[PATH_SIZE];
     const char* name = nullptr;
@@ -159,11 +210,21 @@ bool replaceThroughTemp(const char* target, const unsigned char* data, std::size
 
     char temp[PATH_SIZE];
     int n = std::snprintf(temp, sizeof temp, "%s.%ld.tmp", target, static_cast<long>(getpid()));
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof temp) return false;
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof temp) {
+        debugLogf("%s not saved: its path is too long.", path);
+        return false;
+    }
     const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
     int fd = createTemp(temp, mode);
     if (fd < 0) {
-        fellBack = true;
+        // Only a directory that refuses new files to us, while the file itself may be
+        // written, is written in place; a full disk must never cost the old contents.
+        const int err = errno;
+        if ((err == EACCES || err == EPERM) && exists) {
+            fellBack = true;
+            return false;
+        }
+        debugLogf("%s not saved: %s.", path, reasonOf(err));
         return false;
     }
     // The creation mask may have narrowed the mode of the file being replaced.
@@ -173,7 +234,9 @@ bool replaceThroughTemp(const char* target, const unsigned char* data, std::size
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp, target) == 0;
     if (!ok) {
+        const int err = errno;
         unlink(temp);
+        debugLogf("%s not saved: %s.", path, reasonOf(err));
         return false;
     }
     syncDirectoryOf(target);
@@ -188,8 +251,11 @@ bool replaceFileContents(const char* path, const unsigned char* data, std::size_
     char target[PATH_SIZE];
     if (!writesStopped && resolveLinks(path, target)) {
         bool fellBack = false;
-        ok = replaceThroughTemp(target, data, size, fellBack);
-        if (!ok && fellBack) ok = writeInPlace(target, data, size);
+        ok = replaceThroughTemp(path, target, data, size, fellBack);
+        if (!ok && fellBack) {
+            ok = writeInPlace(target, data, size);
+            if (!ok) debugLogf("%s not saved: %s.", path, reasonOf(errno));
+        }
     }
     --writesUnderWay;
     return ok;
@@ -204,6 +270,62 @@ int openRegularFileForReading(const char* path) {
         return -1;
     }
     return fd;
+}
+
+bool lockSavedFiles(const char* path) {
+    char dir[PATH_SIZE];
+    const char* name = nullptr;
+    splitPath(path, dir, name);
+    // The directory itself carries the lock: it needs no file of its own (a folder that refuses
+    // new files still has one) and it outlives the renames that replace the files in it.
+    lockFd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int waited = 0; lockFd >= 0; waited += 10) {
+        if (flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (waited >= LOCK_WAIT_MS) break;
+        usleep(10000);
+    }
+    debugLogf("%s used without a lock: another game holds it or the folder refuses one.", path);
+    if (lockFd >= 0) close(lockFd);
+    lockFd = -1;
+    return false;
+}
+
+void unlockSavedFiles() {
+    if (lockFd < 0) return;
+    close(lockFd); // closing the last descriptor releases the lock
+    lockFd = -1;
+}
+
+long readRegularFile(const char* path, unsigned char* out, std::size_t capacity) {
+    const int fd = openRegularFileForReading(path);
+    if (fd < 0) {
+        struct stat st;
+        return stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? READ_NOT_REGULAR : READ_NO_FILE;
+    }
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < capacity) {
+        const ssize_t n = read(fd, out + got, capacity - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    return failed ? READ_FAILED : static_cast<long>(got);
+}
+
+bool writeRegularFile(const char* path, const unsigned char* data, std::size_t size) {
+    // Without O_TRUNC: a FIFO or a device is refused before anything is done to it, and one
+    // without a reader fails the non-blocking open at once.
+    const int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) == 0;
+    ok = ok && writeAll(fd, data, size);
+    ok = close(fd) == 0 && ok;
+    return ok;
 }
 
 void stopFileWrites() {
