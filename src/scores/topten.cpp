@@ -1,12 +1,12 @@
 #include "scores/topten.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "frame/debuglog.h"
+#include "scores/name_entry.h"
 #include "scores/topten_file.h"
+#include "scores/topten_recordings.h"
 
 TopTenEntry topTen[TOPTEN_ROWS];
 
@@ -37,37 +37,56 @@ void resetTopTen() {
     debugLog("Score reset.");
 }
 
-void loadTopTen() {
+namespace {
+
+// Reads the table file into topTen; false (and the defaults) when there is no whole table.
+// A longer file (a line end an editor added) is read for its first 360 bytes, as any reader of
+// the format does; a shorter one is not ours or was cut short and is ignored as a whole.
+bool readTopTenFile() {
     // Anything but a regular file (a FIFO, a device) counts as no file at all.
-    int fd = openRegularFileForReading(TOPTEN_FILE_NAME);
-    if (fd < 0) {
+    unsigned char bytes[TOPTEN_FILE_SIZE];
+    if (readRegularFile(TOPTEN_FILE_NAME, bytes, sizeof bytes) != TOPTEN_FILE_SIZE) {
         resetTopTen();
-        return;
-    }
-    // One byte more than a table holds tells a longer file from a complete one. A file of any
-    // other size is not ours (or was cut short): it is ignored as a whole, never read in part.
-    unsigned char bytes[TOPTEN_FILE_SIZE + 1];
-    std::size_t got = 0;
-    bool readError = false;
-    while (got < sizeof bytes) {
-        ssize_t n = read(fd, bytes + got, sizeof bytes - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) readError = true;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    if (readError || got != static_cast<std::size_t>(TOPTEN_FILE_SIZE)) {
-        resetTopTen();
-        return;
+        return false;
     }
     decodeTopTen(bytes, topTen);
     debugLog("Score load.");
+    return true;
 }
 
-void saveTopTen() {
+} // namespace
+
+void loadTopTen() {
+    const bool locked = lockSavedFiles(TOPTEN_FILE_NAME);
+    // Only a table read whole may decide which recordings are whose.
+    if (readTopTenFile() && locked) placeTopTenRecordings(nullptr);
+    if (locked) unlockSavedFiles();
+}
+
+bool saveTopTen() {
     unsigned char bytes[TOPTEN_FILE_SIZE];
     encodeTopTen(topTen, bytes);
     // A failed save keeps the table in memory only; the log claims nothing it did not do.
-    if (replaceFileContents(TOPTEN_FILE_NAME, bytes, sizeof bytes)) debugLog("Score save.");
+    if (!replaceFileContents(TOPTEN_FILE_NAME, bytes, sizeof bytes)) return false;
+    debugLog("Score save.");
+    return true;
+}
+
+int enterTopTenResult(const TopTenEntry& result, const Recording& game) {
+    // Another game in this folder may have saved since this one read the table: the result is
+    // ranked into the table as it is now, under the lock, so neither game's row is lost.
+    const bool locked = lockSavedFiles(TOPTEN_FILE_NAME);
+    readTopTenFile();
+    const int position = findEntryPosition(result.score);
+    if (position >= 0) {
+        openTopTenRow(position);
+        topTen[position] = result;
+        // The recordings follow the table only once the table is on the disk.
+        if (saveTopTen())
+            placeTopTenRecordings(&game);
+        else
+            debugLog("Score not saved: the recordings stay with the rows as saved.");
+    }
+    if (locked) unlockSavedFiles();
+    return position;
 }

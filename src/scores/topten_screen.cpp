@@ -8,6 +8,7 @@
 #include "frame/objects.h"
 #include "frame/quit_signal.h"
 #include "frame/resources.h"
+#include "game/recording.h"
 #include "game/world.h"
 #include "scores/name_entry.h"
 #include "scores/topten_display.h"
@@ -175,8 +176,9 @@ void enterTopTen() {
             screenLoopPass();
         } while (!quitRequested() && !pollNameEntryKey());
         std::memcpy(row.name, nameEntryBuffer, sizeof row.name);
-        saveTopTen();
-        keepRecordingWithRow(entryPosition);
+        // The table shown next is the one saved, with any row another game added meanwhile.
+        const TopTenEntry result = row;
+        entryPosition = enterTopTenResult(result, liveRecording);
     }
     showTopTen();
 }

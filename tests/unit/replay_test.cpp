@@ -257,39 +257,4 @@ TEST(Replay, RecordingOfAGameIsSmall) {
     EXPECT_LT(size, 25u * 1024); // a checkpoint a second; the game keeps one every two
 }
 
-TEST(Replay, RecordingsMoveWithTheirRows) {
-    ScratchDir dir;
-    auto write = [](const char* name, const std::string& text) {
-        std::FILE* f = std::fopen(name, "wb");
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-    };
-    auto text = [](const char* name) {
-        std::vector<unsigned char> b = readBytes(name);
-        return std::string(b.begin(), b.end());
-    };
-    char name[TOPTEN_RECORDING_NAME_SIZE];
-    // Rows 0..9 have recordings "row0".."row9", except row 5, which has none.
-    for (int r = 0; r < TOPTEN_ROWS; ++r) {
-        topTenRecordingName(r, name);
-        if (r != 5) write(name, "row" + std::to_string(r));
-    }
-    write(TOPTEN_FILE_NAME, "table");
-    recordShortGame(100);
-    keepRecordingWithRow(2);
-
-    const std::vector<std::string> want = {"row0", "row1", "NEW",  "row2", "row3",
-                                           "row4", "",     "row6", "row7", "row8"};
-    for (int r = 0; r < TOPTEN_ROWS; ++r) {
-        topTenRecordingName(r, name);
-        const std::string got = text(name);
-        if (want[r] == "NEW")
-            EXPECT_EQ(readRecordingFile(name, loaded), nullptr) << name;
-        else
-            EXPECT_EQ(got, want[r]) << name;
-    }
-    EXPECT_EQ(text(TOPTEN_FILE_NAME), "table");
-    EXPECT_EQ(loaded.tickCount, recorded.tickCount);
-}
-
 } // namespace

@@ -193,7 +193,7 @@ TEST_F(TopTen, FailedSaveLeavesTheTableInMemoryAndNoStrayFiles) {
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
 }
 
-TEST_F(TopTen, FilesOfAnyOtherSizeAreIgnoredAsAWhole) {
+TEST_F(TopTen, FilesShorterThanATableAreIgnoredAsAWhole) {
     fillAwkwardTable();
     saveTopTen();
     const std::vector<unsigned char> good = readBytes(TOPTEN_FILE_NAME);
@@ -202,14 +202,8 @@ TEST_F(TopTen, FilesOfAnyOtherSizeAreIgnoredAsAWhole) {
         std::vector<unsigned char> bytes;
     };
     std::vector<unsigned char> shortFile(good.begin(), good.end() - 1);
-    std::vector<unsigned char> longFile = good;
-    longFile.push_back(0);
     std::vector<unsigned char> half(good.begin(), good.begin() + 180);
-    const Case cases[] = {{"empty", {}},
-                          {"one byte short", shortFile},
-                          {"one byte long", longFile},
-                          {"half a table", half},
-                          {"twice the size", std::vector<unsigned char>(720, 0xEE)}};
+    const Case cases[] = {{"empty", {}}, {"one byte short", shortFile}, {"half a table", half}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(TOPTEN_FILE_NAME, c.bytes);
@@ -223,6 +217,29 @@ TEST_F(TopTen, FilesOfAnyOtherSizeAreIgnoredAsAWhole) {
             EXPECT_EQ(0, topTen[i].score);
         }
         EXPECT_EQ(c.bytes, readBytes(TOPTEN_FILE_NAME)) << "loading must not touch the file";
+    }
+}
+
+// A line end an editor added, or anything after the table: the table is its first 360 bytes,
+// the player's rows stay, and the next save writes the 360 bytes of a table.
+TEST_F(TopTen, ALongerFileIsReadForItsFirst360Bytes) {
+    fillAwkwardTable();
+    saveTopTen();
+    const std::vector<unsigned char> good = readBytes(TOPTEN_FILE_NAME);
+    TopTenEntry saved[TOPTEN_ROWS];
+    std::memcpy(saved, topTen, sizeof saved);
+    for (const char* tail : {"\n", "\r\n", "and a whole paragraph of text after the table\n"}) {
+        SCOPED_TRACE(tail);
+        std::vector<unsigned char> longer = good;
+        longer.insert(longer.end(), tail, tail + std::strlen(tail));
+        writeBytes(TOPTEN_FILE_NAME, longer);
+        std::memset(topTen, 0x5A, sizeof topTen);
+        loadTopTen();
+        for (int i = 0; i < TOPTEN_ROWS; ++i)
+            expectSameRow(saved[i], topTen[i], i);
+        EXPECT_EQ(longer, readBytes(TOPTEN_FILE_NAME)) << "loading must not touch the file";
+        saveTopTen();
+        EXPECT_EQ(good, readBytes(TOPTEN_FILE_NAME));
     }
 }
 
@@ -328,7 +345,8 @@ TEST_F(TopTen, LogLinesTellWhatHappenedToTheFile) {
     fs::remove(TOPTEN_FILE_NAME);
     fs::create_directory(TOPTEN_FILE_NAME);
     saveTopTen();
-    EXPECT_EQ(Lines{}, log.take()) << "a failed save claims nothing";
+    EXPECT_EQ(Lines{"TOPTEN2.DAT not saved: it is not a regular file."}, log.take())
+        << "a failed save says why and claims nothing";
 }
 
 // Ranking against a table with a tie in it.
