@@ -17,11 +17,6 @@ CannonLook cannonLook(Side side);
 // The 110 x 50 box that holds barrel and body at every angle, as far as it is on the screen.
 Box cannonBox(Side side);
 
-// The part of that box that barrel and body cover at this look (empty when the cannon is
-// down): the barrel's turned corners with a pixel to spare all round, and the body. A turning
-// barrel then redraws and copies to the window a fraction of the whole box.
-Box cannonPartBox(Side side, const CannonLook& look);
-
 // Into backbuffer, each only if that cannon stands; all barrels go before all bodies.
 void drawBarrel(Side side);
 void drawBody(Side side);

@@ -6,6 +6,8 @@
 // row, and every row done in two to four vector moves whose blocks may overlap.
 #include "render/fast_draw.h"
 
+#include "frame/check.h"
+
 #include <allegro/internal/aintern.h>
 
 #include <algorithm>
@@ -28,7 +30,7 @@ struct Span {
 
 // Cuts the rectangle to the target's clipping rectangle (the whole target when clipping is
 // off), moving the source corner along with the target corner.
-[[gnu::always_inline]] inline void clipTarget(BITMAP* target, Span& s) {
+void clipTarget(BITMAP* target, Span& s) {
     int left = target->clip ? target->cl : 0;
     int top = target->clip ? target->ct : 0;
     int right = target->clip ? target->cr : target->w;
@@ -48,7 +50,7 @@ struct Span {
 }
 
 // Cuts the rectangle to the source picture, moving the target corner along.
-[[gnu::always_inline]] inline void clipSource(BITMAP* source, Span& s) {
+void clipSource(BITMAP* source, Span& s) {
     if (s.sx < 0) {
         s.w += s.sx;
         s.dx -= s.sx;
@@ -156,18 +158,27 @@ void fillLong(const Byte*, Byte* to, int n) {
 
 using RowFn = void (*)(const Byte*, Byte*, int);
 
-// One routine for all rows, so that it can be inlined into the loop.
-template <RowFn Row> void eachRow(BITMAP* source, BITMAP* target, const Span& s) {
-    // Taken out of `s` first: a row's byte stores might write over it as far as the compiler
-    // knows, and it would read the four again for every row.
-    const int sx = s.sx, dx = s.dx, w = s.w, h = s.h;
-    Byte* const* from = source->line + s.sy;
-    Byte* const* to = target->line + s.dy;
-    for (int r = 0; r < h; r++)
-        Row(from[r] + sx, to[r] + dx, w);
+// One routine for all rows.
+template <RowFn Row> void eachRow(BITMAP* source, BITMAP* target, Span s) {
+    for (int r = 0; r < s.h; r++)
+        Row(source->line[s.sy + r] + s.sx, target->line[s.dy + r] + s.dx, s.w);
 }
 
+// Whether the rectangle lies within the target's clipping rectangle (its whole area when
+// clipping is off) and, unless there is no picture, within the source.
+[[maybe_unused]] bool within(BITMAP* source, BITMAP* target, const Span& s, Mode m) {
+    const bool clip = target->clip;
+    const bool onTarget = s.dx >= (clip ? target->cl : 0) && s.dy >= (clip ? target->ct : 0) &&
+                          s.dx + s.w <= (clip ? target->cr : target->w) &&
+                          s.dy + s.h <= (clip ? target->cb : target->h);
+    const bool onSource = m == Mode::Fill || (s.sx >= 0 && s.sy >= 0 && s.sx + s.w <= source->w &&
+                                              s.sy + s.h <= source->h);
+    return onTarget && onSource;
+}
+
+// The rows take the rectangle as it is: every caller has cut it to both bitmaps.
 template <Mode M> void rows(BITMAP* source, BITMAP* target, const Span& s) {
+    ZARNOK_CHECK(within(source, target, s, M));
     if (M == Mode::Copy && s.w >= 256) return eachRow<copyLong>(source, target, s);
     if (M == Mode::Fill && s.w >= 256) return eachRow<fillLong>(source, target, s);
 #ifdef __SSE2__
@@ -197,11 +208,6 @@ void copyArea(BITMAP* source, BITMAP* target, int x, int y, int w, int h) {
     if (s.w > 0 && s.h > 0) rows<Mode::Copy>(source, target, s);
 }
 
-void copyWithin(BITMAP* source, BITMAP* target, const Box& b) {
-    const Span s{b.x0, b.y0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-    if (s.w > 0 && s.h > 0) rows<Mode::Copy>(source, target, s);
-}
-
 void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int w, int h) {
     if (!plainBitmap(pic) || !plainBitmap(target)) {
         masked_blit(pic, target, sx, sy, dx, dy, w, h);
@@ -210,11 +216,6 @@ void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int
     Span s{sx, sy, dx, dy, w, h};
     clipSource(pic, s);
     clipTarget(target, s);
-    if (s.w > 0 && s.h > 0) rows<Mode::Masked>(pic, target, s);
-}
-
-void copyMaskedWithin(BITMAP* pic, BITMAP* target, int sx, int sy, const Box& b) {
-    const Span s{sx, sy, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
     if (s.w > 0 && s.h > 0) rows<Mode::Masked>(pic, target, s);
 }
 

@@ -21,15 +21,6 @@ inline void copyArea(BITMAP* source, BITMAP* target, const Box& b) {
     if (!b.empty()) copyArea(source, target, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
 }
 
-// copyArea(source, target, b) for a box within the clipping rectangles of both, which must be
-// plain: no checks and no clipping, for the many small boxes a frame erases.
-void copyWithin(BITMAP* source, BITMAP* target, const Box& b);
-
-// copyMasked of the part of `pic` from (sx, sy) the size of `b`, onto `b` of the target, for a
-// part within both bitmaps, which must be plain: no checks and no clipping, for the many small
-// pictures a frame draws.
-void copyMaskedWithin(BITMAP* pic, BITMAP* target, int sx, int sy, const Box& b);
-
 // masked_blit: the w x h part of `pic` at (sx, sy) onto `target` at (dx, dy), colour 0 left out.
 void copyMasked(BITMAP* pic, BITMAP* target, int sx, int sy, int dx, int dy, int w, int h);
 

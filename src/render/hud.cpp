@@ -111,42 +111,7 @@ ScreenArea barArea(const HeatBar& bar) {
             std::max(bar.top, bar.base)};
 }
 
-// Where a text centred at x 320 lands, grown into `area` (corners inclusive).
-void growCentred(ScreenArea& area, FontPair pair, int y, const char* fmt, const char* label,
-                 int value) {
-    char line[256];
-    std::snprintf(line, sizeof line, fmt, label, value);
-    for (FONT* f : {pair.back, pair.front}) {
-        int w = text_length(f, line);
-        int left = 320 - w / 2;
-        area.x0 = std::min(area.x0, left);
-        area.x1 = std::max(area.x1, left + w - 1);
-        area.y1 = std::max(area.y1, y + text_height(f) - 1);
-    }
-}
-
 } // namespace
-
-ScreenArea hudStripArea() {
-    ScreenArea a{0, 0, 639, 44};
-    int bottom = std::max({30 + text_height(fontSmallBack), 30 + text_height(fontSmallFront),
-                           20 + text_height(fontLargeBack), 20 + text_height(fontLargeFront)});
-    a.y1 = std::max(a.y1, bottom - 1);
-    return a;
-}
-
-ScreenArea messageBoxArea() {
-    ScreenArea a{180, 180, 459, 254};
-    growCentred(a, large(), 180, NEXT_WAVE_FORMAT, uiTexts[3], wave);
-    growCentred(a, medium(), 210, BONUS_FORMAT, uiTexts[4], buildingBonus * difficulty);
-    growCentred(a, medium(), 224, BONUS_FORMAT, uiTexts[5], accuracyBonus * difficulty);
-    return a;
-}
-
-ScreenArea heatBarRoom(bool left) {
-    HeatBar bar = heatBar(left ? PIECE_LEFT_HEAT : PIECE_RIGHT_HEAT);
-    return {bar.left, bar.base - static_cast<int>(HEAT_MAX), bar.left + HEAT_BAR_W - 1, bar.base};
-}
 
 void layoutHud() {
     setText(ITEM_SMALLS, true, small(), Align::Left, 10, 0, SMALL_SAUCER_COLOUR, uiTexts[0], STK,
@@ -182,26 +147,27 @@ void layoutHud() {
             [=](char* l, int n) { std::snprintf(l, n, BONUS_FORMAT, uiTexts[5], precision); });
 }
 
-void drawHud() {
-    layoutHud();
-    for (int piece = 0; piece < HUD_PIECE_COUNT; piece++)
-        drawHudPiece(piece);
-}
+namespace {
 
+// One piece of the display, texts and heat bars in drawing order.
 void drawHudPiece(int piece) {
-    drawHudPiece(piece, {0, 0, backbuffer->w, backbuffer->h});
-}
-
-void drawHudPiece(int piece, const Box& within) {
     int text = textOfPiece(piece);
     if (text >= 0) {
-        if (items[text].shown) pasteHudText(items[text], backbuffer, within);
+        if (items[text].shown) pasteHudText(items[text], backbuffer);
         return;
     }
     HeatBar bar = heatBar(piece);
     if (!bar.shown) return;
-    const Box part = overlap(boxOf(barArea(bar)), within);
-    if (!part.empty()) fillArea(backbuffer, part.x0, part.y0, part.x1 - 1, part.y1 - 1, bar.colour);
+    const ScreenArea a = barArea(bar);
+    fillArea(backbuffer, a.x0, a.y0, a.x1, a.y1, bar.colour);
+}
+
+} // namespace
+
+void drawHud() {
+    layoutHud();
+    for (int piece = 0; piece < HUD_PIECE_COUNT; piece++)
+        drawHudPiece(piece);
 }
 
 void markHud(HudMark marks[HUD_PIECE_COUNT]) {

@@ -166,8 +166,8 @@ void redrawHudText(HudText& t, const char* label, double number, const char* wor
     if (x1 >= 0) t.box = {x0, y + y0, x1, y + y1};
 }
 
-void pasteHudText(const HudText& t, BITMAP* target, const Box& within) {
-    const Box part = overlap(boxOf(t.box), within);
+void pasteHudText(const HudText& t, BITMAP* target) {
+    const Box part = boxOf(t.box);
     if (part.empty()) return;
     copyMasked(t.picture, target, part.x0, part.y0 - t.top, part.x0, part.y0, part.x1 - part.x0,
                part.y1 - part.y0);

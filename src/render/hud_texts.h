@@ -41,5 +41,5 @@ inline bool showsWords(const HudText& t, const char* label, double number, FontP
 void redrawHudText(HudText& t, const char* label, double number, const char* words, FontPair pair,
                    Align align, int x, int y, int colour);
 
-// Copies the part of t's picture within `within` into `target`.
-void pasteHudText(const HudText& t, BITMAP* target, const Box& within);
+// Copies t's picture into `target`.
+void pasteHudText(const HudText& t, BITMAP* target);

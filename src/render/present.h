@@ -5,8 +5,6 @@
 // rectangles that differ from what the window already shows.
 #include "render/box.h"
 
-class DirtyTiles;
-
 // Makes what copying at pictureFit's scale needs; false when there is no memory for it.
 // Called once the graphics mode is set (and again whenever pictureFit changes).
 bool preparePresent();
@@ -23,8 +21,3 @@ inline void presentArea(int x, int y, int w, int h) {
 inline void presentWhole() {
     presentArea(0, 0, 640, 480);
 }
-
-// Copies what was drawn in the marked tiles: neighbours in a row joined and equal runs of rows
-// joined, so that a few rectangles carry them, each cut down to the boxes marked within it.
-// Nothing marked copies nothing.
-void presentTiles(const DirtyTiles& tiles);

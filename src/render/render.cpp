@@ -1,17 +1,16 @@
 // The game screen with dirty rectangles: restoreArea holds the backdrop and the city as it
-// stands; an ordinary frame copies back from it only what changed since the last frame and
-// draws that again (changed_parts.h), other frames rebuild or erase in full.
+// stands. Every moving thing remembers where it was drawn; a frame copies those rectangles back
+// from restoreArea, draws everything at its new place and gives the window what changed.
 #include "render/render.h"
 
 #include "frame/objects.h"
-#include "frame/settings.h"
 #include "frame/resources.h"
+#include "frame/settings.h"
 #include "game/collisions.h"
 #include "game/world.h"
 #include "render/cannon_draw.h"
-#include "render/changed_parts.h"
+#include "render/changes.h"
 #include "render/debug_overlay.h"
-#include "render/dirty_tiles.h"
 #include "render/fast_draw.h"
 #include "render/flipped.h"
 #include "render/hud.h"
@@ -27,8 +26,15 @@ constexpr int SCREEN_W_PX = 640;
 constexpr int SCREEN_H_PX = 480;
 constexpr int GROUND_Y = 300;
 
+// The last frame drew the debug overlay, which no piece describes: the next one starts afresh.
+bool overlayShown = false;
+
 void restore(const Box& b) {
     copyArea(restoreArea, backbuffer, b);
+}
+
+void restoreWholeScreen() {
+    copyArea(restoreArea, backbuffer, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
 }
 
 void copyBackdrop() {
@@ -46,12 +52,35 @@ void rebuildStaticLayer() {
     for (int b = 0; b < 4; b++)
         drawBuilding(restoreArea, b);
     drawTunnelDamage(restoreArea);
-    copyArea(restoreArea, backbuffer, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
 }
 
-// Every area the last frame may have drawn in, for a frame after one whose pieces are not
-// known (the debug overlay's).
-void eraseEverything() {
+// Makes the static layer anew where the game asked for it; true when backbuffer then holds
+// all of it, with nothing left to erase.
+bool rebuildWhereAsked() {
+    bool whole = false;
+    if (fullRedrawRequested) {
+        copyBackdrop();
+        whole = true;
+        buildingsChanged = tunnelChanged = true;
+        fullRedrawRequested = false;
+    }
+    if (debugMode) {
+        copyBackdrop();
+        buildingsChanged = tunnelChanged = true;
+    }
+    if (buildingsChanged || tunnelChanged) {
+        rebuildStaticLayer();
+        whole = true;
+        buildingsChanged = tunnelChanged = false;
+    }
+    if (whole) restoreWholeScreen();
+    return whole;
+}
+
+// Everything the last frame drew, copied back from the static layer; after the debug overlay,
+// which no piece describes, the whole screen.
+void eraseLastFrame() {
+    if (overlayShown) return restoreWholeScreen();
     restore(cannonBox(Side::Left));
     restore(cannonBox(Side::Right));
     for (Enemy& e : enemies)
@@ -60,15 +89,13 @@ void eraseEverything() {
         s.eraseSprite(restoreArea, backbuffer);
     for (Animation& a : anims)
         a.eraseSprite(restoreArea, backbuffer);
-    restore(boxOf(hudStripArea()));
-    // Between waves the messages stand in the box and are drawn over themselves each frame.
-    if (wavePause == 0) restore(boxOf(messageBoxArea()));
-    restore(boxOf(heatBarRoom(true)));
-    restore(boxOf(heatBarRoom(false)));
+    const HudMark* hud = lastHudMarks();
+    for (int i = 0; i < HUD_PIECE_COUNT; i++)
+        if (hud[i].shown) restore(onScreen(boxOf(hud[i].box)));
     eraseStars(backbuffer, restoreArea);
 }
 
-void drawEverything() {
+void drawFrame() {
     drawStars(backbuffer);
     drawBarrel(Side::Left);
     drawBarrel(Side::Right);
@@ -92,48 +119,32 @@ void prepareRenderCaches() {
 }
 
 void renderFrame() {
-    erasePass = true;
-    show_mouse(nullptr); // the menus' pointer, drawn on the screen by Allegro, goes
-    Box pointerWas = takePointerOff();
+    prepareRenderCaches(); // the game made them at start-up; this then does nothing
+    show_mouse(nullptr);   // the menus' pointer, drawn on the screen by Allegro, goes
+    const Box pointerWas = takePointerOff();
 
-    if (fullRedrawRequested) {
-        copyBackdrop();
-        erasePass = false;
-        buildingsChanged = tunnelChanged = true;
-        fullRedrawRequested = false;
+    erasePass = !rebuildWhereAsked();
+    const bool afterOverlay = overlayShown;
+    layoutHud();
+    // A frame whose world looks as the last one did leaves backbuffer as it is.
+    if (!erasePass || afterOverlay || findChanges()) {
+        if (erasePass) eraseLastFrame();
+        drawFrame();
+        rememberLooks();
     }
-    if (debugMode) {
-        copyBackdrop();
-        buildingsChanged = tunnelChanged = true;
-    }
-    if (buildingsChanged || tunnelChanged) {
-        rebuildStaticLayer();
-        erasePass = false;
-        buildingsChanged = tunnelChanged = false;
-    }
-    bool onlyChanges = erasePass && lastFrameKnown();
-    if (onlyChanges) {
-        redrawChangedParts(); // after a whole frame, which prepared what it draws with
-    } else {
-        prepareRenderCaches(); // the game made them at start-up; this then does nothing
-        if (erasePass) eraseEverything();
-        drawEverything();
-        rememberWholeFrame(!debugMode);
-    }
+    overlayShown = debugMode;
     if (debugMode) drawDebugOverlay();
 
-    Box pointerNow = drawPointer();
+    const Box pointerNow = drawPointer();
     if (screenshotRequested) writeScreenshot();
 
-    // The window shows the last frame: it needs what this one drew and where the pointer went.
-    if (onlyChanges) {
-        DirtyTiles& shown = changedTiles();
-        if (!(pointerNow == pointerWas)) {
-            shown.add(pointerWas);
-            shown.add(pointerNow);
-        }
-        presentTiles(shown);
-    } else {
+    if (!erasePass || afterOverlay) {
         presentWhole();
+        return;
     }
+    if (!(pointerNow == pointerWas)) {
+        addChange(pointerWas);
+        addChange(pointerNow);
+    }
+    presentBoxes(changedBoxes(), changedBoxCount());
 }

@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
+#include "frame/check.h"
 #include "frame/objects.h"
-#include "frame/settings.h"
 #include "frame/resources.h"
+#include "frame/settings.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
 #include "render/sprites.h"
@@ -24,46 +25,34 @@ void drawCentred(BITMAP* target, int frame, int x, int y, int slot) {
     }
 }
 
-// drawCentred for a picture whose drawn box, cut to the screen, is `shown` (see
-// drawSpriteWithin).
-void drawCentredWithin(BITMAP* target, int frame, int x, int y, int slot, const Box& shown) {
-    if (debugMode) return drawCentred(target, frame, x, y, slot); // with its number
-    BITMAP* pic = FRAME_BITMAP(frame);
-    copyMaskedWithin(pic, target, shown.x0 - (x - pic->w / 2), shown.y0 - (y - pic->h / 2), shown);
+// Whether `outer` holds every pixel of `inner` that lies on the screen.
+[[maybe_unused]] bool coversOnScreen(const Box& outer, const Box& inner) {
+    const Box b = onScreen(inner);
+    return b.empty() || overlap(outer, b) == b;
 }
 
-// With `shown` (see drawSpriteWithin) through drawCentredWithin, else drawCentred.
-void drawCentredIn(BITMAP* target, int frame, int x, int y, int slot, const Box* shown) {
-    if (shown)
-        drawCentredWithin(target, frame, x, y, slot, *shown);
-    else
-        drawCentred(target, frame, x, y, slot);
+// Copies the rectangle erased for a picture drawn in `drawnBox` back from the static layer.
+void eraseBox(BITMAP* source, BITMAP* target, const Box& erased,
+              [[maybe_unused]] const Box& drawnBox) {
+    ZARNOK_CHECK(coversOnScreen(erased, drawnBox)); // or the picture's edge would stay behind
+    copyArea(source, target, erased);
 }
 
 // Shared by Shot and Enemy, whose positions are floats and whose frame is that of their
-// embedded sequencer; `shown` as for drawSpriteWithin.
-template <typename Record> void drawMoving(Record& r, BITMAP* target, const Box* shown = nullptr) {
+// embedded sequencer.
+template <typename Record> void drawMoving(Record& r, BITMAP* target) {
     if (!r.active) return;
     r.drawn = true;
     r.drawnX = r.x;
     r.drawnY = r.y;
     r.drawnFrame = r.anim.frame;
-    drawCentredIn(target, r.drawnFrame, static_cast<int>(r.x), static_cast<int>(r.y), r.slot,
-                  shown);
-}
-
-void drawAnimation(Animation& a, BITMAP* target, int x, int y, const Box* shown = nullptr) {
-    if (!a.active) return;
-    a.drawn = true;
-    a.drawnX = x;
-    a.drawnY = y;
-    a.drawnFrame = a.frame;
-    drawCentredIn(target, a.drawnFrame, x, y, a.slot, shown);
+    drawCentred(target, r.drawnFrame, static_cast<int>(r.x), static_cast<int>(r.y), r.slot);
 }
 
 template <typename Record> void eraseMoving(Record& r, BITMAP* source, BITMAP* target) {
     if (!r.drawn) return;
-    copyArea(source, target, erasedSpriteBox(r.drawnFrame, r.drawnX, r.drawnY));
+    eraseBox(source, target, erasedSpriteBox(r.drawnFrame, r.drawnX, r.drawnY),
+             drawnSpriteBox(r.drawnFrame, static_cast<int>(r.drawnX), static_cast<int>(r.drawnY)));
     r.drawn = false;
 }
 
@@ -83,12 +72,18 @@ Box erasedSpriteBox(int frame, float x, float y) {
 }
 
 void Animation::drawSprite(BITMAP* target, int x, int y) {
-    drawAnimation(*this, target, x, y);
+    if (!active) return;
+    drawn = true;
+    drawnX = x;
+    drawnY = y;
+    drawnFrame = frame;
+    drawCentred(target, drawnFrame, x, y, slot);
 }
 
 void Animation::eraseSprite(BITMAP* source, BITMAP* target) {
     if (!drawn) return;
-    copyArea(source, target, drawnSpriteBox(drawnFrame, drawnX, drawnY));
+    const Box box = drawnSpriteBox(drawnFrame, drawnX, drawnY);
+    eraseBox(source, target, box, box);
     drawn = false;
 }
 
@@ -103,14 +98,4 @@ void Enemy::drawSprite(BITMAP* target) {
 }
 void Enemy::eraseSprite(BITMAP* source, BITMAP* target) {
     eraseMoving(*this, source, target);
-}
-
-void drawSpriteWithin(Shot& r, BITMAP* target, const Box* shown) {
-    drawMoving(r, target, shown);
-}
-void drawSpriteWithin(Enemy& r, BITMAP* target, const Box* shown) {
-    drawMoving(r, target, shown);
-}
-void drawSpriteWithin(Animation& a, BITMAP* target, int x, int y, const Box* shown) {
-    drawAnimation(a, target, x, y, shown);
 }

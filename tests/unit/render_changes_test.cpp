@@ -1,8 +1,9 @@
-// An ordinary frame draws again only what changed and what a change touches. The faults that
-// can hide there are pieces left unchanged next to a change: a sprite that lies under or over
-// one that moved, a chain of sprites each over the next, a star or a cannon under a sprite, a
-// text of the display crossed by one. Here the pieces crowd three spots, one thing changes per
-// frame, and every frame must equal the same world composed from scratch.
+// An ordinary frame erases what the last one drew and draws everything again, or leaves a world
+// that did not change as it is. The faults that can hide there are pieces next to a change: a
+// sprite that lies under or over one that moved, a chain of sprites each over the next, a star
+// or a cannon under a sprite, a text of the display crossed by one. Here the pieces crowd three
+// spots, one thing changes per frame, and every frame must equal the same world composed from
+// scratch.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -18,7 +19,6 @@
 #include "game/cannons.h"
 #include "game/world.h"
 #include "render/cannon_draw.h"
-#include "render/hud.h"
 #include "render/render.h"
 #include "render_support.h"
 
@@ -152,15 +152,15 @@ TEST(RenderChangesTest, OneChangeAmongOverlappingPiecesRedrawsEverythingItTouche
     fullRedrawRequested = false;
 }
 
-// The box a cannon is erased, redrawn and copied by must hold every pixel its barrel and body
-// draw, at every angle the aim reaches (0 to 90 degrees), on both sides. The barrel is solid noise
-// here, so a corner the real picture leaves empty cannot hide a box cut too small.
-TEST(RenderChangesTest, ACannonsPartBoxHoldsBarrelAndBodyAtEveryAngle) {
+// The box a cannon is erased and copied to the window by must hold every pixel its barrel and
+// body draw, at every angle the aim reaches (0 to 90 degrees), on both sides. The barrel is solid
+// noise here, so a corner the real picture leaves empty cannot hide a box cut too small.
+TEST(RenderChangesTest, ACannonsBoxHoldsBarrelAndBodyAtEveryAngle) {
     resetWorldForDrawing();
     prepareRenderCaches();
     BITMAP* barrel = FRAME_BITMAP(OBJ_BARREL);
     ObjectSwap solid(OBJ_BARREL, noiseBitmap(barrel->w, barrel->h, 5, 0));
-    int outside = 0, smallest = 110 * 50, largest = 0;
+    int outside = 0;
     for (Side side : {Side::Left, Side::Right}) {
         Cannon& c = side == Side::Left ? leftCannon : rightCannon;
         c.alive = true;
@@ -170,61 +170,13 @@ TEST(RenderChangesTest, ACannonsPartBoxHoldsBarrelAndBodyAtEveryAngle) {
             rectfill(backbuffer, whole.x0 - 20, whole.y0 - 20, whole.x1 + 19, whole.y1 + 19, 0);
             drawBarrel(side);
             drawBody(side);
-            const Box part = cannonPartBox(side, cannonLook(side));
             for (int y = std::max(whole.y0 - 20, 0); y < std::min(whole.y1 + 20, 480); y++)
                 for (int x = std::max(whole.x0 - 20, 0); x < std::min(whole.x1 + 20, 640); x++)
                     outside += backbuffer->line[y][x] != 0 &&
-                               !(x >= part.x0 && x < part.x1 && y >= part.y0 && y < part.y1);
-            const int area = (part.x1 - part.x0) * (part.y1 - part.y0);
-            smallest = std::min(smallest, area), largest = std::max(largest, area);
+                               !(x >= whole.x0 && x < whole.x1 && y >= whole.y0 && y < whole.y1);
         }
     }
-    EXPECT_EQ(outside, 0) << "pixels drawn outside the cannon's part box";
-    // The point of the part box: well inside the whole 110 x 50 box at most angles.
-    EXPECT_LT(smallest, 110 * 50 / 2);
-    EXPECT_EQ(cannonPartBox(Side::Left, CannonLook{false, 0}), Box{});
-    resetWorldForDrawing();
-    fullRedrawRequested = true;
-}
-
-// An unchanged piece of the display is pasted again without the pieces of the display after it,
-// which is right only while no two of them overlap. Here every text is shown at once, with the
-// widest numbers and both cannons at full heat, in both languages, with the game won and not
-// (the one shows its notice, the other the next wave's).
-TEST(RenderChangesTest, NoTwoPiecesOfTheDisplayOverlap) {
-    resetWorldForDrawing();
-    for (int language : {LANG_ENGLISH, LANG_GERMAN}) {
-        for (bool won : {false, true}) {
-            selectUiTexts(language);
-            STK = MTK = BTK = 9999;
-            shownScore = 999999;
-            accuracy = 1.0f;
-            wave = 30;
-            wavePause = 1;
-            buildingBonus = accuracyBonus = 99999;
-            gameOver = true;
-            gameWon = won;
-            leftCannon.heat = rightCannon.heat = HEAT_MAX;
-            layoutHud();
-            HudMark marks[HUD_PIECE_COUNT];
-            markHud(marks);
-            int shown = 0;
-            for (int i = 0; i < HUD_PIECE_COUNT; i++) {
-                shown += marks[i].shown;
-                for (int j = i + 1; j < HUD_PIECE_COUNT; j++) {
-                    const ScreenArea& a = marks[i].box;
-                    const ScreenArea& b = marks[j].box;
-                    const bool overlap =
-                        a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-                    EXPECT_FALSE(marks[i].shown && marks[j].shown && overlap)
-                        << "pieces " << i << " and " << j << ", language " << language
-                        << (won ? ", game won" : "");
-                }
-            }
-            EXPECT_EQ(shown, HUD_PIECE_COUNT - 1); // all but the won game's or the wave's notice
-        }
-    }
-    selectUiTexts(LANG_ENGLISH);
+    EXPECT_EQ(outside, 0) << "pixels drawn outside the cannon's box";
     resetWorldForDrawing();
     fullRedrawRequested = true;
 }
