@@ -8,6 +8,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 DIST_DIR   ?= build-dist
 DEB_DIR    ?= build-deb
+WIN_BUILD  ?= build-win
 RUN_DIR    ?= run
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
@@ -17,7 +18,7 @@ TARBALL    := $(DIST_DIR)/zarnok-$(VERSION).tar.gz
 
 .PHONY: all deps test-deps build play test unit-test sanitize-test fuzz-test bench sheet clean \
 	figures journey-win screenshots dist deb goldens golden-replays fuzz-datafile \
-	datobject-run
+	datobject-run windows
 
 all: build
 
@@ -77,6 +78,14 @@ dist: $(TARBALL)
 SOURCE_FILES := $(shell ./scripts/source-files.sh 2>/dev/null)
 $(TARBALL): $(SOURCE_FILES)
 	@./scripts/dist.sh $(VERSION) $(DIST_DIR)
+
+# The Windows zip, $(WIN_BUILD)/zarnok-VERSION-windows-x86_64.zip: Allegro and DUMB cross-built
+# with mingw-w64 from Debian's source packages (kept in $(WIN_BUILD) between runs), the game
+# linked statically, and this build's datafile as it is (scripts/windows/build.sh).
+windows: test-deps
+	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target datafile zarnok_icon
+	@JOBS=$(JOBS) ./scripts/windows/build.sh $(WIN_BUILD) $(BUILD)
 
 # The Debian package, built with debhelper from the unpacked tarball (so the tarball is checked
 # too) and passed through lintian, which must report no errors. DEB_ENV is put before the build,
@@ -162,7 +171,7 @@ sheet: build
 	@cmake --build $(BUILD) --target sheet
 
 clean:
-	rm -rf $(BUILD) $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DIST_DIR) $(DEB_DIR)
+	rm -rf $(BUILD) $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DIST_DIR) $(DEB_DIR) $(WIN_BUILD)
 
 # The golden recordings of tests/replays/golden, recorded anew by scripted players. On purpose
 # only: the unit test says which checkpoint and which part of the world changed; name that in the

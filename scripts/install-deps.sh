@@ -13,6 +13,7 @@ TEST_PKGS=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils util-linux
   debhelper lintian appstream desktop-file-utils git
+  mingw-w64 libz-mingw-w64-dev wine wine64 patch
 )
 case "${1:-test}" in
   game) PKGS=("${GAME_PKGS[@]}") ;;

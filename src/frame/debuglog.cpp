@@ -93,11 +93,17 @@ const char* const startupMessagesEnglish[STARTUP_MESSAGE_ROWS] = {
 
 namespace {
 constexpr char LOG_FILE_NAME[] = "DEBUG.TXT";
+#ifdef _WIN32
+// Windows has no FIFO a file name could block on; O_NOINHERIT keeps the log from children.
+constexpr int LOG_OPEN_FLAGS = O_WRONLY | O_CREAT | O_APPEND | O_NOINHERIT;
+#else
+constexpr int LOG_OPEN_FLAGS = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+#endif
 
 // Opens the log without blocking (a FIFO in its place would hang the game in open) and only
 // when it is a regular file; anything else leaves the log off.
 FILE* openLogFile(bool truncate) {
-    int fd = open(LOG_FILE_NAME, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    int fd = open(LOG_FILE_NAME, LOG_OPEN_FLAGS, 0644);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (truncate && ftruncate(fd, 0) != 0)) {

@@ -1,6 +1,7 @@
 #include <allegro.h>
 
 #include "frame/debuglog.h"
+#include "frame/desktop.h"
 #include "screens/language.h"
 #include "frame/mouse.h"
 #include "frame/objects.h"
@@ -15,6 +16,7 @@
 #include "screens/watch.h"
 
 int main(int argc, char** argv) {
+    enterPlayerFolder();
     if (int bad = parseOptions(argc, argv, options, stderr)) return bad;
     if (options.showHelp) {
         printHelp(stdout);
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     // that says why goes to the terminal too (or to the launcher's dialog).
     if (result != 0) {
         reportStartupFailure(stderr);
+        if (startupErrorRow > 0) showStartupFailure(startupMessages[startupErrorRow]);
         return result;
     }
     // A quit signal ends the program as the player would, with 128 + the signal.

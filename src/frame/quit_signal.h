@@ -6,6 +6,8 @@
 // Replaces Allegro's own handlers, which shut the library down inside the signal and abort
 // when the screen happens to be locked. Call after allegro_init.
 void installQuitSignals();
+// The platform's handler reports a signal here (async-signal-safe); the first one counts.
+void noteQuitSignal(int sig);
 bool quitRequested();
 // The number of the first signal caught, 0 when none came.
 int quitSignal();

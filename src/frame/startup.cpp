@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frame/datacheck.h"
+#include "frame/desktop.h"
 #include "frame/display_loss.h"
 #include "frame/debuglog.h"
 #include "frame/objects.h"
@@ -36,6 +37,12 @@ void logStartupError(int row) {
 BITMAP* createScreenBitmap() {
     logStartupMessage(29);
     BITMAP* bmp = create_system_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    // Windows' DirectX driver makes system bitmaps in the window's format (32 bits on a
+    // true-colour desktop); the game draws palette indices into its pictures' 8 bits.
+    if (bmp && bitmap_color_depth(bmp) != COLOUR_DEPTH) {
+        destroy_bitmap(bmp);
+        bmp = create_bitmap_ex(COLOUR_DEPTH, SCREEN_W_PX, SCREEN_H_PX);
+    }
     if (!bmp) {
         logStartupError(28);
         return nullptr;
@@ -52,9 +59,9 @@ bool loadGameData() {
     gameData = nullptr;
     // Allegro's loader crashes on a file that ends early or holds a damaged object: only a
     // file whose every object was looked at first is loaded.
-    if (datafileIntact(DATAFILE_NAME, DATAFILE_PASSWORD)) {
+    if (datafileIntact(datafilePath(), DATAFILE_PASSWORD)) {
         packfile_password(DATAFILE_PASSWORD);
-        gameData = load_datafile(DATAFILE_NAME);
+        gameData = load_datafile(datafilePath());
         packfile_password(nullptr);
     }
     // The game uses objects by index without looking at them again: the loaded file must hold
@@ -79,7 +86,7 @@ bool loadGameData() {
 bool fullscreenWanted(int card) {
     if (card != GFX_AUTODETECT) return card == GFX_AUTODETECT_FULLSCREEN;
     const int configured = get_config_id("graphics", "gfx_card", GFX_AUTODETECT);
-    return configured != GFX_AUTODETECT_WINDOWED && configured != GFX_XWINDOWS;
+    return !windowedDriver(configured);
 }
 
 // The depth the window is opened in: the display's own when it shows true colour, so that the
