@@ -1,5 +1,8 @@
 #include "frame/safe_file.h"
 
+// Before windows.h, whose LANG_ macros would take the log's language names.
+#include "frame/debuglog.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -19,8 +22,34 @@
 
 namespace {
 
+// How long a save waits for another game's save to finish (a save takes milliseconds).
+constexpr DWORD LOCK_WAIT_MS = 5000;
+
+HANDLE lockMutex = nullptr;
+
 std::atomic<int> writesUnderWay{0};
 std::atomic<bool> writesStopped{false};
+
+const char* reasonOf(DWORD err) {
+    switch (err) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "the disk is full";
+    case ERROR_WRITE_PROTECT:
+        return "the disk is read-only";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return "permission denied";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "its temporary name is taken";
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+        return "the disk reported an error";
+    default:
+        return "the system refused it";
+    }
+}
 
 enum class Target { Missing, File, ReadOnlyFile, Refused };
 
@@ -118,24 +147,54 @@ bool writeInPlace(const wchar_t* target, const unsigned char* data, std::size_t 
     return ok;
 }
 
-bool replaceThroughTemp(const wchar_t* target, const unsigned char* data, std::size_t size) {
+bool replaceThroughTemp(const char* path, const wchar_t* target, const unsigned char* data,
+                        std::size_t size) {
     const Target what = lookAt(target);
-    if (what != Target::Missing && what != Target::File) return false;
+    if (what == Target::Refused) {
+        debugLogf("%s not saved: it is not a regular file.", path);
+        return false;
+    }
+    if (what == Target::ReadOnlyFile) {
+        debugLogf("%s not saved: it may not be written.", path);
+        return false;
+    }
     removeStaleTemps(target);
     wchar_t temp[WIDE_PATH_SIZE];
     const int n = std::swprintf(temp, WIDE_PATH_SIZE, L"%ls.%lu.tmp", target,
                                 static_cast<unsigned long>(GetCurrentProcessId()));
-    if (n < 0) return false;
+    if (n < 0) {
+        debugLogf("%s not saved: its path is too long.", path);
+        return false;
+    }
     DWORD error = 0;
     HANDLE h = createTemp(temp, error);
-    if (h == INVALID_HANDLE_VALUE)
-        return what == Target::File && error == ERROR_ACCESS_DENIED &&
-               writeInPlace(target, data, size);
+    if (h == INVALID_HANDLE_VALUE) {
+        // Only a folder that refuses new files to us, while the file itself may be written,
+        // is written in place; a full disk must never cost the old contents.
+        if (error == ERROR_ACCESS_DENIED && what == Target::File) {
+            if (writeInPlace(target, data, size)) return true;
+            error = GetLastError();
+        }
+        debugLogf("%s not saved: %s.", path, reasonOf(error));
+        return false;
+    }
     bool ok = writeAll(h, data, size) && FlushFileBuffers(h);
+    if (!ok) error = GetLastError();
     ok = CloseHandle(h) && ok;
-    ok = ok && MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(temp);
+    if (ok && !MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+        ok = false;
+    }
+    if (!ok) {
+        DeleteFileW(temp);
+        debugLogf("%s not saved: %s.", path, reasonOf(error));
+    }
     return ok;
+}
+
+HANDLE openForReading(const wchar_t* path) {
+    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 } // namespace
@@ -143,8 +202,13 @@ bool replaceThroughTemp(const wchar_t* target, const unsigned char* data, std::s
 bool replaceFileContents(const char* path, const unsigned char* data, std::size_t size) {
     ++writesUnderWay;
     wchar_t target[WIDE_PATH_SIZE];
-    const bool ok =
-        !writesStopped && widePath(path, target) && replaceThroughTemp(target, data, size);
+    bool ok = false;
+    if (writesStopped) {
+    } else if (!widePath(path, target)) {
+        debugLogf("%s not saved: its path is too long.", path);
+    } else {
+        ok = replaceThroughTemp(path, target, data, size);
+    }
     --writesUnderWay;
     return ok;
 }
@@ -155,15 +219,92 @@ int openRegularFileForReading(const char* path) {
     const Target what = lookAt(wide);
     if (what != Target::File && what != Target::ReadOnlyFile) return -1;
     // Not inheritable (no security attributes), read in binary as the POSIX descriptor is.
-    HANDLE h =
-        CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE h = openForReading(wide);
     if (h == INVALID_HANDLE_VALUE) return -1;
     const int fd = GetFileType(h) == FILE_TYPE_DISK
                        ? _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY)
                        : -1;
     if (fd < 0) CloseHandle(h);
     return fd;
+}
+
+long readRegularFile(const char* path, unsigned char* out, std::size_t capacity) {
+    wchar_t wide[WIDE_PATH_SIZE];
+    if (!widePath(path, wide)) return READ_NO_FILE;
+    const Target what = lookAt(wide);
+    if (what == Target::Missing) return READ_NO_FILE;
+    if (what == Target::Refused) {
+        const DWORD attributes = GetFileAttributesW(wide);
+        return attributes == INVALID_FILE_ATTRIBUTES ? READ_NO_FILE : READ_NOT_REGULAR;
+    }
+    HANDLE h = openForReading(wide);
+    if (h == INVALID_HANDLE_VALUE) return READ_NO_FILE;
+    std::size_t got = 0;
+    bool failed = GetFileType(h) != FILE_TYPE_DISK;
+    while (!failed && got < capacity) {
+        const std::size_t left = capacity - got;
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        DWORD n = 0;
+        if (!ReadFile(h, out + got, chunk, &n, nullptr)) failed = true;
+        if (n == 0) break;
+        got += n;
+    }
+    CloseHandle(h);
+    return failed ? READ_FAILED : static_cast<long>(got);
+}
+
+bool writeRegularFile(const char* path, const unsigned char* data, std::size_t size) {
+    wchar_t wide[WIDE_PATH_SIZE];
+    if (!widePath(path, wide)) return false;
+    const Target what = lookAt(wide);
+    if (what != Target::Missing && what != Target::File) return false;
+    HANDLE h = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = GetFileType(h) == FILE_TYPE_DISK && SetEndOfFile(h) && writeAll(h, data, size);
+    ok = CloseHandle(h) && ok;
+    return ok;
+}
+
+// A mutex named after the folder's identity on its volume (not its spelling) stands for the
+// lock; Windows releases it when the process holding it ends, however it ends.
+bool lockSavedFiles(const char* path) {
+    wchar_t wide[WIDE_PATH_SIZE];
+    wchar_t name[64] = L"";
+    if (widePath(path, wide)) {
+        wchar_t* slash = std::wcsrchr(wide, L'\\');
+        wchar_t* slash2 = std::wcsrchr(wide, L'/');
+        if (slash2 > slash) slash = slash2;
+        if (slash)
+            slash[1] = L'\0';
+        else
+            std::wcscpy(wide, L".");
+        HANDLE dir = CreateFileW(wide, FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        BY_HANDLE_FILE_INFORMATION info;
+        if (dir != INVALID_HANDLE_VALUE && GetFileInformationByHandle(dir, &info))
+            std::swprintf(name, 64, L"Local\\Zarnok-saves-%08lx-%08lx%08lx",
+                          info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+        if (dir != INVALID_HANDLE_VALUE) CloseHandle(dir);
+    }
+    if (name[0]) lockMutex = CreateMutexW(nullptr, FALSE, name);
+    if (lockMutex) {
+        const DWORD got = WaitForSingleObject(lockMutex, LOCK_WAIT_MS);
+        // An abandoned mutex is one whose holder was killed: it is ours now.
+        if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) return true;
+        CloseHandle(lockMutex);
+        lockMutex = nullptr;
+    }
+    debugLogf("%s used without a lock: another game holds it or the folder refuses one.", path);
+    return false;
+}
+
+void unlockSavedFiles() {
+    if (!lockMutex) return;
+    ReleaseMutex(lockMutex);
+    CloseHandle(lockMutex);
+    lockMutex = nullptr;
 }
 
 void stopFileWrites() {
