@@ -1,9 +1,6 @@
 #include "game/loop.h"
 
-#include <allegro.h>
-
 #include "frame/display_state.h"
-#include "frame/mouse.h"
 #include "frame/pacing.h"
 #include "frame/resources.h"
 #include "frame/settings.h"
@@ -39,22 +36,8 @@ void onLogicTimer() {
     if (pacingOn) wakeLoop();
 }
 
-TickInput readTickInput() {
-    if (replayActive()) return replayNextInput();
-    TickInput in;
-    if (mouse_needs_poll()) poll_mouse();
-    if (keyboard_needs_poll()) poll_keyboard();
-    in.mouseX = gameMouseX();
-    in.mouseY = gameMouseY();
-    in.buttons = mouse_b & 3;
-    in.escape = key[KEY_ESC] != 0;
-    in.f12 = key[KEY_F12] != 0;
-    return in;
-}
-
-void logicTick() {
+void logicTick(TickInput in) {
     if (soundInstalled && musicOn) musicTick();
-    TickInput in = readTickInput();
     updateAiming(in.mouseX, in.mouseY);
 
     if (in.escape) gameOver = true;

@@ -23,12 +23,17 @@ int clampTo(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-void applyInput(const SimInput& in) {
-    setGameMouseVariables(clampTo(in.mouseX, MOUSE_MIN_X, MOUSE_MAX_X),
-                          clampTo(in.mouseY, MOUSE_MIN_Y, MOUSE_MAX_Y));
-    mouse_b = in.buttons & 3;
-    key[KEY_ESC] = in.escape ? 1 : 0;
-    key[KEY_F12] = in.f12 ? 1 : 0;
+// The script's input as the game screen would read it; the pointer is put there too, so that
+// a frame drawn after the tick shows it where the tick aimed.
+TickInput tickInput(const SimInput& in) {
+    TickInput t;
+    t.mouseX = clampTo(in.mouseX, MOUSE_MIN_X, MOUSE_MAX_X);
+    t.mouseY = clampTo(in.mouseY, MOUSE_MIN_Y, MOUSE_MAX_Y);
+    t.buttons = in.buttons & 3;
+    t.escape = in.escape;
+    t.f12 = in.f12;
+    setGameMouseVariables(t.mouseX, t.mouseY);
+    return t;
 }
 
 char fault[128];
@@ -81,14 +86,14 @@ void simStartGame(int newDifficulty, unsigned seed, int recordEvery) {
         stopRecording();
     newGame();
     initStars();
-    applyInput(SimInput{});
+    tickInput(SimInput{});
 }
 
 void simTick(const SimInput& input, int owed) {
-    applyInput(input);
+    const TickInput in = tickInput(input);
     logicTicks = owed;
     while (logicTicks > 0)
-        logicTick();
+        logicTick(in);
 }
 
 int replayRunTo(int tick) {
@@ -96,7 +101,7 @@ int replayRunTo(int tick) {
            replayMismatch().tick < 0) {
         // One owed tick; the recorded count decides the barrels' cooling.
         logicTicks = 1;
-        logicTick();
+        logicTick(replayNextInput());
     }
     return replayTicksRun();
 }

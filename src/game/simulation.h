@@ -3,7 +3,7 @@
 //
 // Nothing here has a window, a timer or frames: install_int_ex crashes under SYSTEM_NONE, so
 // ticks are not owed by a clock but handed out by the caller. Each tick is the game loop's own
-// logicTick(), fed through Allegro's own input globals (mouse_x, mouse_y, mouse_b, key[]).
+// logicTick(), given the script's input as the tick's TickInput.
 // Needs the datafile loaded into gameData (the headless test and benchmark mains do that).
 //
 //   simStartGame(2, 1234);                     // difficulty 2, repeatable random draws

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/mouse.h"
 #include "frame/pacing.h"
 #include "frame/quit_signal.h"
 #include "frame/resources.h"
@@ -22,9 +23,23 @@ int installRealTimer() {
     return install_int_ex(onLogicTimer, BPS_TO_TIMER(LOGIC_TICKS_PER_SECOND));
 }
 
+// The one place the game reads the player: the pointer, the buttons, Escape and F12.
+TickInput readPlayer() {
+    if (mouse_needs_poll()) poll_mouse();
+    if (keyboard_needs_poll()) poll_keyboard();
+    TickInput in;
+    in.mouseX = gameMouseX();
+    in.mouseY = gameMouseY();
+    in.buttons = mouse_b & 3;
+    in.escape = key[KEY_ESC] != 0;
+    in.f12 = key[KEY_F12] != 0;
+    return in;
+}
+
 } // namespace
 
 int (*installLogicTimer)() = installRealTimer;
+TickInput (*readTickInput)() = readPlayer;
 void (*drawGameFrame)() = renderFrame;
 bool logicTimerFailed = false;
 
@@ -67,7 +82,7 @@ void runGame() {
     while (endCountdown > 0 && !quitRequested()) {
         serviceDisplaySwitch();
         while (logicTicks > 0 && !switchedOut)
-            logicTick();
+            logicTick(readTickInput());
         drawGameFrame();
         waitForWork();
     }
@@ -90,7 +105,7 @@ ReplayMismatch runReplay(const Recording& rec) {
         if (keyboard_needs_poll()) poll_keyboard();
         if (key[KEY_ESC]) break;
         while (logicTicks > 0 && !switchedOut && !replayFinished() && replayMismatch().tick < 0)
-            logicTick();
+            logicTick(replayNextInput());
         drawGameFrame();
         waitForWork();
     }

@@ -19,6 +19,10 @@ void leaveGameScreen();
 // Installs onLogicTimer at 25 ticks per second; negative when the library refuses. A headless
 // run replaces it, because install_int_ex crashes without a system driver.
 extern int (*installLogicTimer)();
+// The player's input for one logic tick, read from the mouse and the keyboard; a headless run
+// replaces it with its script.
+struct TickInput;
+extern TickInput (*readTickInput)();
 // Draws one frame of the game loop; renderFrame unless a headless run replaces it.
 extern void (*drawGameFrame)();
 // The clock could not be installed in this program run; every game then ends at once.

@@ -6,6 +6,8 @@
 
 #include <allegro.h>
 
+#include "frame/mouse.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,8 +44,7 @@ void apply(const Settings& s) {
 // The whole menu as it stands with the pointer at height `pointerY`.
 void menu(const Settings& s, int pointerY) {
     apply(s);
-    mouse_x = 320;
-    mouse_y = pointerY;
+    setGameMouseVariables(320, pointerY);
     drawMainMenu();
     menuNeedsRedraw = true;
     updateMenuHover();

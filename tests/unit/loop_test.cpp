@@ -19,13 +19,22 @@ class LoopTest : public ::testing::Test {
     void TearDown() override {
         installLogicTimer = savedInstaller;
         drawGameFrame = savedDraw;
+        readTickInput = savedRead;
         timerInstalled = false;
         logicTimerFailed = false;
         simStartGame(1, 7);
     }
     int (*savedInstaller)() = installLogicTimer;
     void (*savedDraw)() = drawGameFrame;
+    TickInput (*savedRead)() = readTickInput;
 };
+
+// The player holds Escape.
+TickInput escapeHeld() {
+    TickInput in;
+    in.escape = true;
+    return in;
+}
 
 TEST_F(LoopTest, EscapeEndsTheGameAfterExactly75Ticks) {
     SimInput esc;
@@ -116,9 +125,8 @@ TEST_F(LoopTest, RunGameEndsAfterEscapeAndInstallsTheClockOnce) {
     timerInstalled = false;
     installLogicTimer = fakeInstallOk;
     drawGameFrame = frameThenClockTick;
-    key[KEY_ESC] = 1;
+    readTickInput = escapeHeld;
     runGame();
-    key[KEY_ESC] = 0;
     EXPECT_EQ(installs, 1);
     EXPECT_TRUE(timerInstalled);
     EXPECT_TRUE(gameOver);
@@ -128,9 +136,8 @@ TEST_F(LoopTest, RunGameEndsAfterEscapeAndInstallsTheClockOnce) {
     EXPECT_EQ(endCountdown, 0);
 
     framesDrawn = 0;
-    key[KEY_ESC] = 1;
+    readTickInput = escapeHeld;
     runGame();
-    key[KEY_ESC] = 0;
     EXPECT_EQ(installs, 1);
     EXPECT_EQ(framesDrawn, 76);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
@@ -626,8 +627,7 @@ TEST_F(RenderTest, DebugOverlayLinesInTheirFormats) {
     wave = 7, SOS = 2, STK = 7, MOS = 0, MTK = 4, BOS = 1, BTK = 3;
     animStack.top = 299, shotStack.top = -1, enmyStack.top = 20;
     // aiming lines collapse onto row 295, away from the text column
-    mouse_x = leftCannon.x;
-    mouse_y = leftCannon.y;
+    setGameMouseVariables(leftCannon.x, leftCannon.y);
     drawDebugOverlay();
     struct Line {
         int y;

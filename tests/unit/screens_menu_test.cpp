@@ -2,6 +2,9 @@
 
 #include <allegro.h>
 
+#include "frame/input_feed.h"
+#include "frame/mouse.h"
+
 #include <string>
 #include <vector>
 
@@ -46,8 +49,7 @@ class MainMenu : public ::testing::Test {
         saved = currentSettings();
         applySettings({1, true, false, false, false});
         selectUiTexts(LANG_ENGLISH);
-        mouse_x = 320;
-        mouse_y = 270;
+        setGameMouseVariables(320, 270);
         menuHover = 1;
         menuNeedsRedraw = true;
     }
@@ -74,7 +76,7 @@ TEST_F(MainMenu, HoverBands) {
         {389, 4}, {390, 5},  {401, 5}, {402, 6}, {419, 6}, {420, 7}, {450, 7}, {479, 7}};
     for (auto [y, item] : cases) {
         EXPECT_EQ(menuItemAt(y), item) << "y " << y;
-        mouse_y = y;
+        setGameMouseVariables(320, y);
         updateMenuHover();
         EXPECT_EQ(menuHover, item) << "y " << y;
     }
@@ -88,10 +90,10 @@ TEST_F(MainMenu, HoveredItemIsDrawnInTheHighlightColour) {
     };
     for (int item = 1; item <= 7; ++item) {
         const int other = item == 1 ? 2 : 1;
-        mouse_y = ITEM_Y[other];
+        setGameMouseVariables(320, ITEM_Y[other]);
         updateMenuHover();
         const int plain16 = countInItem(item, 16), plain25 = countInItem(item, 25);
-        mouse_y = ITEM_Y[item];
+        setGameMouseVariables(320, ITEM_Y[item]);
         updateMenuHover();
         ASSERT_EQ(menuHover, item);
         EXPECT_GT(countInItem(item, 16), plain16) << "item " << item;
@@ -100,13 +102,13 @@ TEST_F(MainMenu, HoveredItemIsDrawnInTheHighlightColour) {
 }
 
 TEST_F(MainMenu, HoverChangeRedrawsOnlyThePanel) {
-    mouse_y = 270;
+    setGameMouseVariables(320, 270);
     updateMenuHover();
     clear_to_color(screen, 1);
     updateMenuHover(); // same item: nothing is drawn
     EXPECT_EQ(countColour(screen, 0, 0, 640, 480, 1), 640 * 480);
 
-    mouse_y = 330;
+    setGameMouseVariables(320, 330);
     updateMenuHover();
     EXPECT_EQ(countColour(screen, 0, 0, 640, 240, 1), 640 * 240);
     EXPECT_EQ(countColour(screen, 0, 450, 640, 30, 1), 640 * 30);
@@ -193,10 +195,10 @@ TEST_F(MainMenu, ButtonHeldActsOnceOnRelease) {
 }
 
 TEST_F(MainMenu, HeldKey2ChangesTheDifficultyOnce) {
-    run({{.keyChar = '2', .also = [] { key[KEY_2] = -1; }},
+    run({{.keyChar = '2', .also = [] { feedKeyHeld(KEY_2, true); }},
          {.keyChar = '2'}, // auto-repeat while held
          {.keyChar = '2'},
-         {.also = [] { key[KEY_2] = 0; }}});
+         {.also = [] { feedKeyHeld(KEY_2, false); }}});
     EXPECT_EQ(difficulty, 2);
     EXPECT_EQ(stepsUsed, 4u);
 }

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "frame/input_feed.h"
+
 #include <vector>
 
 #include "frame/objects.h"
@@ -57,7 +59,7 @@ TEST(StoryPages, ButtonAlreadyDownLeavesOnItsRelease) {
                {.buttons = 1, .also = [&] { screenAfterRelease = currentScreen; }},
                {.buttons = 0}};
     PlayerScope scope(p);
-    mouse_b = 1;
+    feedMouseButtons(1);
     showStoryAndMission();
     EXPECT_EQ(screenAfterRelease, SCREEN_INSTRUCTIONS);
     EXPECT_EQ(p.next, 4u);

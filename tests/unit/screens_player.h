@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "frame/input_feed.h"
 #include "frame/mouse.h"
 #include "test_support.h"
 
@@ -31,9 +32,9 @@ struct Player {
     void apply() {
         if (next < steps.size()) {
             const Step& s = steps[next++];
-            if (s.x >= 0) mouse_x = s.x;
-            if (s.y >= 0) mouse_y = s.y;
-            if (s.buttons >= 0) mouse_b = s.buttons;
+            if (s.x >= 0 || s.y >= 0)
+                setGameMouseVariables(s.x >= 0 ? s.x : gameMouseX(), s.y >= 0 ? s.y : gameMouseY());
+            if (s.buttons >= 0) feedMouseButtons(s.buttons);
             if (s.keyChar) testsupport::pushKey(s.keyChar);
             if (s.also) s.also();
             return;
@@ -58,14 +59,14 @@ inline void playerHook() {
 struct PlayerScope {
     explicit PlayerScope(Player& p) {
         testsupport::clearKeys();
-        mouse_b = 0;
+        feedMouseButtons(0);
         activePlayer = &p;
         inputPollHook = playerHook;
     }
     ~PlayerScope() {
         inputPollHook = nullptr;
         activePlayer = nullptr;
-        mouse_b = 0;
+        feedMouseButtons(0);
         testsupport::clearKeys();
     }
 };

@@ -60,6 +60,14 @@ const Repaint kScreens[] = {
     {SCREEN_GAME, repaintGameScreen, freshGameFrame},
 };
 
+// The player's input to the game screen in these tests: nothing, until Escape is held.
+bool escapeHeld = false;
+TickInput playerInput() {
+    TickInput in;
+    in.escape = escapeHeld;
+    return in;
+}
+
 class DisplaySwitch : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -75,7 +83,10 @@ class DisplaySwitch : public ::testing::Test {
     void TearDown() override {
         switchedOut = false;
         enterScreen(SCREEN_LANGUAGE, nullptr);
+        readTickInput = savedRead;
+        escapeHeld = false;
     }
+    TickInput (*savedRead)() = readTickInput;
     static void junk() {
         clear_to_color(screen, JUNK);
         clear_to_color(backbuffer, JUNK);
@@ -239,6 +250,7 @@ TEST_F(DisplaySwitch, GameRestsWhileAwayAndResumes) {
     auto savedTimer = installLogicTimer;
     auto savedDraw = drawGameFrame;
     installLogicTimer = [] { return 0; };
+    readTickInput = playerInput;
     drawGameFrame = [] {
         probe.frames++;
         onLogicTimer();
@@ -254,14 +266,13 @@ TEST_F(DisplaySwitch, GameRestsWhileAwayAndResumes) {
                 onSwitchIn();
             });
         }
-        if (probe.frames == 200) key[KEY_ESC] = 1;
-        if (probe.frames > 2000) key[KEY_ESC] = 1; // never hang the suite
+        if (probe.frames == 200) escapeHeld = true;
+        if (probe.frames > 2000) escapeHeld = true; // never hang the suite
     };
     difficulty = 1;
     enterScreen(SCREEN_GAME, repaintGameScreen, leaveGameScreen);
     runGame();
     probe.comesBack.join();
-    key[KEY_ESC] = 0;
     installLogicTimer = savedTimer;
     drawGameFrame = savedDraw;
 
@@ -285,6 +296,7 @@ TEST_F(DisplaySwitch, QuitSignalWhileAwayEndsTheRest) {
     auto savedTimer = installLogicTimer;
     auto savedDraw = drawGameFrame;
     installLogicTimer = [] { return 0; };
+    readTickInput = playerInput;
     drawGameFrame = [] {
         frames++;
         onLogicTimer();
@@ -295,7 +307,7 @@ TEST_F(DisplaySwitch, QuitSignalWhileAwayEndsTheRest) {
                 raise(SIGTERM);
             });
         }
-        if (frames > 2000) key[KEY_ESC] = 1; // never hang the suite
+        if (frames > 2000) escapeHeld = true; // never hang the suite
     };
     difficulty = 1;
     currentScreen = SCREEN_GAME;
@@ -303,7 +315,6 @@ TEST_F(DisplaySwitch, QuitSignalWhileAwayEndsTheRest) {
     runGame();
     const auto took = std::chrono::steady_clock::now() - start;
     signaller.join();
-    key[KEY_ESC] = 0;
     installLogicTimer = savedTimer;
     drawGameFrame = savedDraw;
     const int status = quitExitStatus();

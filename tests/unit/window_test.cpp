@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/mouse.h"
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
@@ -84,10 +85,12 @@ TEST(WindowTest, AfterEveryFrameOfPlayTheWindowHoldsTheWholeFrame) {
         simTick(in, t % 40 == 9 ? 3 : 1);
         buildingHits += buildingsChanged || tunnelChanged;
         const PointerStep& step = STEPS[t % std::size(STEPS)];
+        int x = gameMouseX(), y = gameMouseY(); // where the tick put the pointer
         for (int f = 0; f < 3; f++) {
             if (f > 0) { // frames between ticks: only the pointer moves
-                mouse_x = std::clamp(mouse_x + step.dx, -30, 670);
-                mouse_y = std::clamp(mouse_y + step.dy, -30, 510);
+                x = std::clamp(x + step.dx, -30, 670);
+                y = std::clamp(y + step.dy, -30, 510);
+                setGameMouseVariables(x, y);
                 _mouse_on = step.inside;
             }
             renderFrame();
@@ -126,7 +129,7 @@ TEST(WindowTest, AFrameCopiesNothingUnchangedAndOnlyThePointerWhenOnlyItMoved) {
     renderFrame();
     EXPECT_EQ(countNot(screen, 0, 0, 639, 479, 5), 0) << "a frame of an unchanged world copied";
 
-    mouse_x = mouse_x + 40; // the old and the new box do not overlap
+    setGameMouseVariables(gameMouseX() + 40, gameMouseY()); // the boxes do not overlap
     renderFrame();
     // Copied: the tiles (16 x 8) the two crosshair boxes reach, at most.
     const int w = mouse_sprite->w, h = mouse_sprite->h;
