@@ -3,8 +3,9 @@
 #include <bit>
 #include <cstring>
 
-#include "frame/texts.h"
+#include "frame/build_info.h"
 #include "frame/settings.h"
+#include "frame/texts.h"
 #include "version.h"
 
 Recording liveRecording;
@@ -202,6 +203,36 @@ int firstDifferentPart(const WorldHash& a, const WorldHash& b) {
     return -1;
 }
 
+namespace {
+
+uint32_t foldToByte(uint32_t h) {
+    return (h ^ (h >> 8) ^ (h >> 16) ^ (h >> 24)) & 0xFF;
+}
+
+int partBits(const TickDigest& d, int part) {
+    return (d[1 + part / 2] >> (part % 2 * 4)) & 0xF;
+}
+
+} // namespace
+
+TickDigest digestOf(const WorldHash& w) {
+    TickDigest d{};
+    Hasher whole;
+    for (int i = 0; i < WORLD_PART_COUNT; ++i) {
+        whole.add(w.parts[i]);
+        const uint32_t b = foldToByte(w.parts[i]);
+        d[1 + i / 2] |= static_cast<uint8_t>(((b ^ (b >> 4)) & 0xF) << (i % 2 * 4));
+    }
+    d[0] = static_cast<uint8_t>(foldToByte(whole.h));
+    return d;
+}
+
+int firstDifferentPart(const TickDigest& a, const TickDigest& b) {
+    for (int i = 0; i < WORLD_PART_COUNT; ++i)
+        if (partBits(a, i) != partBits(b, i)) return i;
+    return -1;
+}
+
 void noteSoundRequest(int id, int volume, int pan, int frequency, int loop) {
     Hasher h{soundRequests};
     for (int v : {id, volume, pan, frequency, loop})
@@ -217,6 +248,11 @@ void startRecording(int checkpointTicks) {
     Recording& r = liveRecording;
     std::memset(r.gameVersion, 0, sizeof r.gameVersion);
     std::strncpy(r.gameVersion, ZARNOK_VERSION_STRING, sizeof r.gameVersion - 1);
+    std::memset(r.platform, 0, sizeof r.platform);
+    std::strncpy(r.platform, BUILD_PLATFORM, sizeof r.platform - 1);
+    std::memset(r.compiler, 0, sizeof r.compiler);
+    std::strncpy(r.compiler, BUILD_COMPILER, sizeof r.compiler - 1);
+    r.hasTickDigests = true;
     r.difficulty = difficulty;
     r.jokeMode = jokeMode;
     r.debugMode = debugMode;
@@ -250,7 +286,9 @@ void afterTick(const TickInput& input) {
     if (!recording) return;
     Recording& r = liveRecording;
     if (r.tickCount >= RECORDING_MAX_TICKS) return;
+    const WorldHash world = hashWorld();
+    r.tickDigests[r.tickCount] = digestOf(world);
     r.ticks[r.tickCount++] = input;
     if (r.tickCount % r.checkpointTicks == 0 && r.checkpointCount < RECORDING_MAX_CHECKPOINTS)
-        r.checkpoints[r.checkpointCount++] = hashWorld();
+        r.checkpoints[r.checkpointCount++] = world;
 }

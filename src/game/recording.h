@@ -1,8 +1,10 @@
 #pragma once
-// A recorded game: the input of every logic tick and, every few seconds of game time, a hash of
-// each part of the world. The game's own input is the only thing a replay needs besides the
-// settings and the random generator's state at the start; the hashes prove that the world took
-// the same course.
+// A recorded game: the input of every logic tick, after every tick a digest of each part of the
+// world and, every few seconds of game time, a full hash of each part. The game's own input is
+// the only thing a replay needs besides the settings and the random generator's state at the
+// start; the hashes prove that the world took the same course, and the digests say at which
+// tick and in which part it left it. The recording names the build that made it, so that a
+// mismatch can say which two builds disagree.
 #include <array>
 #include <cstdint>
 
@@ -45,6 +47,16 @@ WorldHash hashWorld();
 // Returns the first part in which a and b differ, or -1 when they agree.
 int firstDifferentPart(const WorldHash& a, const WorldHash& b);
 
+// What a recording keeps of the world after every tick, small enough for every tick: eight bits
+// of the whole world's hash (byte 0), so the tick where two worlds part is seen with odds of 255
+// in 256, and four bits of each part's hash (part p in byte 1 + p / 2, the even parts in the low
+// half), so the part is named with odds of 15 in 16 on that tick and almost surely on the next.
+constexpr int TICK_DIGEST_BYTES = 1 + (WORLD_PART_COUNT + 1) / 2;
+using TickDigest = std::array<uint8_t, TICK_DIGEST_BYTES>;
+TickDigest digestOf(const WorldHash& w);
+// The first part whose four bits differ, or -1 (also when only the whole world's bits differ).
+int firstDifferentPart(const TickDigest& a, const TickDigest& b);
+
 // Every sound the logic asks for goes into the sound part of the hash, played or not.
 void noteSoundRequest(int id, int volume, int pan, int frequency, int loop);
 void resetSoundRequests();
@@ -54,9 +66,15 @@ constexpr int RECORDING_MAX_TICKS = 90000;
 constexpr int RECORDING_MAX_CHECKPOINTS = 4096;
 constexpr int CHECKPOINT_TICKS = 50; // two seconds of game time
 constexpr int GAME_VERSION_LENGTH = 16;
+constexpr int BUILD_PLATFORM_LENGTH = 16;
+constexpr int BUILD_COMPILER_LENGTH = 24;
 
 struct Recording {
-    char gameVersion[GAME_VERSION_LENGTH] = {}; // the build that recorded it, for messages
+    // The build that recorded it, for messages: its version, "linux/amd64", "GCC 12.2.0". Not
+    // terminated when full; empty in recordings older than the build names.
+    char gameVersion[GAME_VERSION_LENGTH] = {};
+    char platform[BUILD_PLATFORM_LENGTH] = {};
+    char compiler[BUILD_COMPILER_LENGTH] = {};
     int difficulty = 1;
     bool jokeMode = false;
     bool debugMode = false;
@@ -72,6 +90,9 @@ struct Recording {
     // checkpoints[k] is the world after tick (k + 1) x checkpointTicks.
     int checkpointCount = 0;
     std::array<WorldHash, RECORDING_MAX_CHECKPOINTS> checkpoints;
+    // tickDigests[i] is the world after tick i + 1; recordings older than the digests have none.
+    bool hasTickDigests = false;
+    std::array<TickDigest, RECORDING_MAX_TICKS> tickDigests;
 };
 
 // The game being played (or last played) in this run.
@@ -86,6 +107,6 @@ bool recordingActive();
 void finishRecording();
 
 // Called by the logic tick once it has run, unless a replay is running (the tick then lets the
-// replay compare the world instead): a recording keeps the input and, on a checkpoint tick, the
-// world's hash.
+// replay compare the world instead): a recording keeps the input, the world's digest and, on a
+// checkpoint tick, the world's hash.
 void afterTick(const TickInput& input);

@@ -14,13 +14,15 @@
 namespace {
 
 constexpr char MAGIC[8] = {'Z', 'A', 'R', 'N', 'O', 'K', 'R', 'P'};
-constexpr std::size_t HEADER_SIZE = 8 + 4 + GAME_VERSION_LENGTH + 4 + RANDOM_STATE_BYTES + 4 * 8;
+// Format 1's header; format 2 puts the build's platform and compiler after the version.
+constexpr std::size_t HEADER_SIZE_1 = 8 + 4 + GAME_VERSION_LENGTH + 4 + RANDOM_STATE_BYTES + 4 * 8;
+constexpr std::size_t BUILD_NAMES_SIZE = BUILD_PLATFORM_LENGTH + BUILD_COMPILER_LENGTH;
 constexpr std::size_t CRC_SIZE = 4;
 constexpr int HASH_BYTES = WORLD_PART_COUNT * 4;
 // Per tick at most: two five-byte deltas, the flags, a five-byte owed count.
 constexpr std::size_t MAX_TICK_BYTES = 16;
-constexpr std::size_t MAX_BODY_SIZE =
-    RECORDING_MAX_TICKS * MAX_TICK_BYTES + RECORDING_MAX_CHECKPOINTS * HASH_BYTES;
+constexpr std::size_t MAX_BODY_SIZE = RECORDING_MAX_TICKS * (MAX_TICK_BYTES + TICK_DIGEST_BYTES) +
+                                      RECORDING_MAX_CHECKPOINTS * HASH_BYTES;
 constexpr int MAX_CHECKPOINT_TICKS = 25 * 60;
 constexpr int MAX_OWED = 1 << 20;
 
@@ -109,7 +111,15 @@ struct Reader {
     }
 };
 
-// The inputs as changes from the tick before, and the hashes, before deflating.
+// A name of the build, as stored: `n` bytes, padded with zeros; what is not printable becomes
+// '?', so a message never carries control characters out of a file.
+void readName(Reader& r, char* out, std::size_t n) {
+    r.bytes(out, n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (out[i] && (out[i] < ' ' || out[i] > '~')) out[i] = '?';
+}
+
+// The inputs as changes from the tick before, the hashes and the digests, before deflating.
 std::size_t encodeBody(const Recording& rec) {
     Writer w{body, 0, sizeof body};
     TickInput last;
@@ -126,10 +136,17 @@ std::size_t encodeBody(const Recording& rec) {
     for (int k = 0; k < rec.checkpointCount; ++k)
         for (uint32_t h : rec.checkpoints[k].parts)
             w.u32(h);
+    TickDigest before{};
+    for (int i = 0; i < rec.tickCount; ++i) {
+        const TickDigest& d = rec.hasTickDigests ? rec.tickDigests[i] : before;
+        for (int b = 0; b < TICK_DIGEST_BYTES; ++b)
+            w.byte(d[b] ^ before[b]);
+        before = d;
+    }
     return w.full ? 0 : w.size;
 }
 
-const char* decodeBody(std::size_t size, Recording& rec) {
+const char* decodeBody(std::size_t size, bool withDigests, Recording& rec) {
     Reader r{body, size};
     TickInput last;
     for (int i = 0; i < rec.tickCount && !r.bad; ++i) {
@@ -157,6 +174,13 @@ const char* decodeBody(std::size_t size, Recording& rec) {
     for (int k = 0; k < rec.checkpointCount; ++k)
         for (uint32_t& h : rec.checkpoints[k].parts)
             h = r.u32();
+    rec.hasTickDigests = withDigests;
+    TickDigest before{};
+    for (int i = 0; withDigests && i < rec.tickCount && !r.bad; ++i) {
+        for (int b = 0; b < TICK_DIGEST_BYTES; ++b)
+            before[b] = static_cast<uint8_t>(before[b] ^ r.byte());
+        rec.tickDigests[i] = before;
+    }
     if (r.bad) return refuse("it ends in the middle of its ticks");
     if (r.at != size) return refuse("it has bytes after its last tick");
     return nullptr;
@@ -171,6 +195,8 @@ std::size_t encodeRecording(const Recording& rec, unsigned char* out, std::size_
     w.bytes(MAGIC, sizeof MAGIC);
     w.u32(RECORDING_FORMAT);
     w.bytes(rec.gameVersion, GAME_VERSION_LENGTH);
+    w.bytes(rec.platform, BUILD_PLATFORM_LENGTH);
+    w.bytes(rec.compiler, BUILD_COMPILER_LENGTH);
     w.byte(static_cast<unsigned>(rec.difficulty));
     w.byte(rec.jokeMode ? 1 : 0);
     w.byte(rec.debugMode ? 1 : 0);
@@ -203,24 +229,31 @@ const char* decodeRecording(const unsigned char* data, std::size_t size, Recordi
     Reader r{data, size, sizeof MAGIC};
     const uint32_t format = r.u32();
     char version[GAME_VERSION_LENGTH + 1] = {};
-    r.bytes(version, GAME_VERSION_LENGTH);
-    for (char& c : version)
-        if (c && (c < ' ' || c > '~')) c = '?';
+    readName(r, version, GAME_VERSION_LENGTH);
     if (r.bad) return refuse("it is cut short in its header");
-    if (format != RECORDING_FORMAT) {
+    if (format < RECORDING_OLDEST_FORMAT || format > RECORDING_FORMAT) {
         std::snprintf(why, sizeof why,
                       "it was recorded by zarnok %s in recording format %u; zarnok %s plays "
-                      "format %d only",
-                      version, format, ZARNOK_VERSION_STRING, RECORDING_FORMAT);
+                      "formats %d to %d only",
+                      version, format, ZARNOK_VERSION_STRING, RECORDING_OLDEST_FORMAT,
+                      RECORDING_FORMAT);
         return why;
     }
-    if (size < HEADER_SIZE + CRC_SIZE) return refuse("it is cut short in its header");
+    const bool withBuild = format >= 2;
+    const std::size_t headerSize = HEADER_SIZE_1 + (withBuild ? BUILD_NAMES_SIZE : 0);
+    if (size < headerSize + CRC_SIZE) return refuse("it is cut short in its header");
     if (size > RECORDING_MAX_FILE_SIZE) return refuse("it is longer than any recording");
     const uint32_t storedCrc = Reader{data + size - CRC_SIZE, CRC_SIZE}.u32();
     if (crc32(0, data, static_cast<uInt>(size - CRC_SIZE)) != storedCrc)
         return refuse("it is damaged (its checksum does not match)");
 
     std::memcpy(rec.gameVersion, version, GAME_VERSION_LENGTH);
+    std::memset(rec.platform, 0, sizeof rec.platform);
+    std::memset(rec.compiler, 0, sizeof rec.compiler);
+    if (withBuild) {
+        readName(r, rec.platform, BUILD_PLATFORM_LENGTH);
+        readName(r, rec.compiler, BUILD_COMPILER_LENGTH);
+    }
     rec.difficulty = static_cast<int>(r.byte());
     rec.jokeMode = r.byte() != 0;
     rec.debugMode = r.byte() != 0;
@@ -242,16 +275,16 @@ const char* decodeRecording(const unsigned char* data, std::size_t size, Recordi
     if (checkpoints != std::min<uint32_t>(ticks / every, RECORDING_MAX_CHECKPOINTS))
         return refuse("its checkpoints do not fit its ticks");
     if (bodySize > MAX_BODY_SIZE) return refuse("its contents are larger than a recording's");
-    if (packedSize != size - HEADER_SIZE - CRC_SIZE)
+    if (packedSize != size - headerSize - CRC_SIZE)
         return refuse("its length does not match its header");
     rec.checkpointTicks = static_cast<int>(every);
     rec.tickCount = static_cast<int>(ticks);
     rec.checkpointCount = static_cast<int>(checkpoints);
 
     uLongf unpacked = bodySize;
-    if (uncompress(body, &unpacked, data + HEADER_SIZE, packedSize) != Z_OK || unpacked != bodySize)
+    if (uncompress(body, &unpacked, data + headerSize, packedSize) != Z_OK || unpacked != bodySize)
         return refuse("its contents do not unpack");
-    return decodeBody(bodySize, rec);
+    return decodeBody(bodySize, withBuild, rec);
 }
 
 bool writeRecordingFile(const char* path, const Recording& rec) {

@@ -8,7 +8,7 @@
 //   if (const char* why = readRecordingFile("LASTGAME.ZRP", rec)) puts(why);   // refused
 //   replayStart(rec);                            // its settings, generator state and new game
 //   replayRunTo(500);                            // ticks 1..500, checkpoints compared on the way
-//   if (replayMismatch().tick >= 0) printf("%s", worldPartName(replayMismatch().part));
+//   if (replayMismatch().tick >= 0) puts(describeMismatch(rec, replayMismatch()));
 //   replayRunTo(rec.tickCount);                  // the rest; replayFinished() is now true
 //   replayStop();
 //
@@ -17,8 +17,12 @@
 #include "game/recording.h"
 
 struct ReplayMismatch {
-    int tick = -1; // the checkpoint tick at which the world first differed; -1: none so far
-    int part = -1; // the first WorldPart that differed there
+    int tick = -1; // the first tick after which the world differed; -1: none so far
+    int part = -1; // the first WorldPart that differed then
+    // The recording holds no tick digests (format 1), or they agreed by chance: `tick` is the
+    // checkpoint where the difference showed, and the worlds parted in the checkpoint spacing
+    // before it.
+    bool atCheckpoint = false;
 };
 
 // Takes the recording's settings (difficulty, joke and debug mode, language) and generator
@@ -29,6 +33,10 @@ int replayTicksRun();
 // Every recorded tick has run.
 bool replayFinished();
 ReplayMismatch replayMismatch();
+// Where the worlds parted and which two builds they came from, as a clause for a message: "the
+// worlds parted in tick 189, in the saucers; recorded by zarnok 1.0.0 on linux/arm64 with GCC
+// 12.2.0, replayed by zarnok 1.0.0 on linux/amd64 with GCC 12.2.0". In a static buffer.
+const char* describeMismatch(const Recording& rec, const ReplayMismatch& m);
 void replayStop();
 bool replayActive();
 

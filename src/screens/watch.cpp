@@ -10,7 +10,6 @@
 #include "music/music.h"
 #include "screens/menu.h"
 #include "screens/switching.h"
-#include "version.h"
 
 namespace {
 
@@ -34,13 +33,10 @@ int watchRecording(const char* path) {
     const ReplayMismatch m = runReplay(watched);
     if (soundInstalled && musicOn) stopGameMusic();
 
-    char text[256];
+    char text[512];
     if (m.tick >= 0) {
-        std::snprintf(text, sizeof text,
-                      "Replay of %s stopped at tick %d: the %s differ from the recording, which "
-                      "zarnok %.16s made; this is zarnok %s.",
-                      path, m.tick, worldPartName(m.part), watched.gameVersion,
-                      ZARNOK_VERSION_STRING);
+        std::snprintf(text, sizeof text, "Replay of %s stopped at tick %d: %s.", path, m.tick,
+                      describeMismatch(watched, m));
         say(stderr, text);
         return 1;
     }

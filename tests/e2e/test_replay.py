@@ -113,7 +113,7 @@ try:
     with Game(build, windowed=True, workdir=workdir, args=["--replay", "OLD.ZRP"]) as r:
         status = r.wait_exit(timeout=30)
         said = ("Recording OLD.ZRP ignored: it was recorded by zarnok %s in recording format 0; "
-                "zarnok %s plays format 1 only." % (version, version))
+                "zarnok %s plays formats 1 to 2 only." % (version, version))
         check(status == 1, "older recording: exit status %r" % status)
         check(said in r.stderr_text(), "older recording, terminal: %r" % r.stderr_text())
         check(said in r.log_lines(), "older recording, DEBUG.TXT: %r" % r.log_lines()[-5:])

@@ -82,8 +82,8 @@ TEST_P(GoldenGameFrames, MatchTheGoldenPicture) {
     while (!c.reached() && !replayFinished() && replayMismatch().tick < 0)
         replayRunTo(replayTicksRun() + 1);
     ASSERT_LT(replayMismatch().tick, 0)
-        << c.recordingFile << " no longer replays: its world differs at tick "
-        << replayMismatch().tick << ", in the " << worldPartName(replayMismatch().part);
+        << c.recordingFile
+        << " no longer replays: " << describeMismatch(recording, replayMismatch());
     ASSERT_TRUE(c.reached()) << c.name << ": " << c.recordingFile
                              << " ended before the moment this picture shows";
     clear_to_color(screen, 1);

@@ -1,6 +1,7 @@
-// The golden recordings (tests/replays/golden) replayed through today's game: every checkpoint
-// must match, and each game must still show what its name promises. A rule that changed shows up
-// here with the recording, the first checkpoint tick and the part of the world that differs.
+// The golden recordings (tests/replays/golden) replayed through today's game: every tick's digest
+// and every checkpoint must match, and each game must still show what its name promises. A rule
+// that changed (or a build that computes differently) shows up here with the recording, the tick
+// where the worlds parted, the part of the world that differed first, and both builds.
 // Renew them only on purpose: make golden-replays.
 #include <gtest/gtest.h>
 
@@ -44,9 +45,7 @@ TEST(GoldenReplays, EveryCheckpointMatchesAndEachGameShowsWhatItsNameSays) {
         replayRunTo(golden.tickCount);
         const ReplayMismatch m = replayMismatch();
         replayStop();
-        EXPECT_EQ(m.tick, -1) << g.name << ": the world first differs at tick " << m.tick
-                              << " (checkpoint every " << golden.checkpointTicks
-                              << " ticks), in the " << worldPartName(m.part);
+        EXPECT_EQ(m.tick, -1) << g.name << ": " << describeMismatch(golden, m);
         if (m.tick >= 0) continue;
         EXPECT_TRUE(endCountdown <= 0) << "the recorded game ran to its end";
 

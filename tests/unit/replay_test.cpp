@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/build_info.h"
 #include "frame/texts.h"
 #include "game/random.h"
 #include "game/recording_file.h"
@@ -134,22 +135,31 @@ TEST(Replay, RecordedGameReplaysToTheSameEndThroughItsFile) {
     selectUiTexts(LANG_ENGLISH);
 }
 
-// A recording that does not match the game any more is caught at the first checkpoint after
-// the change, naming the part that differs.
-TEST(Replay, ChangedCourseIsNamedAtItsFirstCheckpoint) {
+// A recording that does not match the game any more is caught in the tick where the worlds
+// parted, naming the part that differed first, even where the difference heals before the next
+// checkpoint; the checkpoints still catch what the tick digests happen to miss.
+TEST(Replay, ChangedCourseIsNamedAtTheTickAndPartWhereTheWorldsParted) {
     recordShortGame(400, 5);
+    ASSERT_TRUE(recorded.hasTickDigests);
+    constexpr int CHANGED_TICK = -1; // the tick that runs the first changed input
     struct Case {
         const char* what;
         void (*change)(Recording&);
         int tick;
-        int part; // -1: any part
+        int part;
+        bool atCheckpoint;
     };
     const Case cases[] = {
         {"a checkpoint's city hash", [](Recording& r) { r.checkpoints[3].parts[PART_CITY] ^= 1; },
-         4 * EVERY, PART_CITY},
+         4 * EVERY, PART_CITY, true},
         {"a checkpoint's sound hash",
-         [](Recording& r) { r.checkpoints[7].parts[PART_SOUNDS] ^= 0x100; }, 8 * EVERY,
-         PART_SOUNDS},
+         [](Recording& r) { r.checkpoints[7].parts[PART_SOUNDS] ^= 0x100; }, 8 * EVERY, PART_SOUNDS,
+         true},
+        {"the saucers' bits of a tick digest",
+         [](Recording& r) { r.tickDigests[56][1 + PART_SAUCERS / 2] ^= 0x10; }, 57, PART_SAUCERS,
+         false},
+        {"the whole world's bits of a tick digest alone",
+         [](Recording& r) { r.tickDigests[89][0] ^= 1; }, 90, -1, false},
         {"a shot fired that was not",
          [](Recording& r) {
              for (int i = 30; i < r.tickCount; ++i)
@@ -160,7 +170,7 @@ TEST(Replay, ChangedCourseIsNamedAtItsFirstCheckpoint) {
                      break;
                  }
          },
-         -1, -1},
+         CHANGED_TICK, PART_SHOTS, false},
         {"a stall that was not",
          [](Recording& r) {
              // The tick after a shot, with a warm barrel, is made one of two owed: it does not
@@ -171,7 +181,19 @@ TEST(Replay, ChangedCourseIsNamedAtItsFirstCheckpoint) {
                      break;
                  }
          },
-         -1, PART_CANNONS},
+         CHANGED_TICK, PART_CANNONS, false},
+        {"the pointer elsewhere for one tick, which heals at once",
+         [](Recording& r) {
+             // No button down then nor on the next tick, away from a checkpoint: the barrels
+             // turn for one tick and back, and nothing else follows from it.
+             for (int i = 60; i + 1 < r.tickCount; ++i)
+                 if (r.ticks[i].buttons == 0 && r.ticks[i + 1].buttons == 0 &&
+                     (i + 1) % EVERY > 2 && (i + 1) % EVERY < EVERY - 2) {
+                     r.ticks[i].mouseX = (r.ticks[i].mouseX + 200) % 640;
+                     break;
+                 }
+         },
+         CHANGED_TICK, PART_CANNONS, false},
     };
     for (const Case& c : cases) {
         loaded = recorded;
@@ -186,15 +208,113 @@ TEST(Replay, ChangedCourseIsNamedAtItsFirstCheckpoint) {
         const ReplayMismatch m = replayMismatch();
         replayStop();
         ASSERT_GE(m.tick, 0) << c.what;
-        if (c.tick >= 0)
-            EXPECT_EQ(m.tick, c.tick) << c.what;
+        EXPECT_EQ(m.tick, c.tick == CHANGED_TICK ? changedAt + 1 : c.tick) << c.what;
+        EXPECT_EQ(m.part, c.part) << c.what << ": " << worldPartName(m.part);
+        EXPECT_EQ(m.atCheckpoint, c.atCheckpoint) << c.what;
+        if (c.part >= 0)
+            EXPECT_EQ(replayTicksRun(), m.tick) << c.what << ": the replay stops there";
         else
-            EXPECT_EQ(m.tick, (changedAt / EVERY + 1) * EVERY) << c.what;
-        if (c.part >= 0) {
-            EXPECT_STREQ(worldPartName(m.part), worldPartName(c.part)) << c.what;
-        }
-        EXPECT_EQ(replayTicksRun(), m.tick) << c.what << ": the replay stops there";
+            EXPECT_EQ(replayTicksRun(), loaded.tickCount) << c.what << ": looked for the part";
+        const std::string said = describeMismatch(loaded, m);
+        const std::string where =
+            m.atCheckpoint ? "differ at the checkpoint of tick " : "parted in tick ";
+        EXPECT_NE(said.find(where + std::to_string(m.tick) + ", in "), std::string::npos) << said;
     }
+
+    // The healed difference is one that the checkpoints alone do not see.
+    loaded = recorded;
+    cases[6].change(loaded);
+    loaded.hasTickDigests = false;
+    replayStart(loaded);
+    replayRunTo(loaded.tickCount);
+    EXPECT_EQ(replayMismatch().tick, -1) << "it did not heal, so that case shows nothing";
+    replayStop();
+}
+
+// Without tick digests (format 1, before them) a changed course shows at the checkpoint after
+// it, and the message says how far back the worlds may have parted.
+TEST(Replay, RecordingWithoutTickDigestsNamesTheCheckpointAfter) {
+    recordShortGame(400, 5);
+    loaded = recorded;
+    loaded.hasTickDigests = false;
+    int i = 100;
+    while (loaded.ticks[i].buttons != 0 || loaded.ticks[i + 1].owed != 1)
+        ++i;
+    loaded.ticks[i].buttons = 1;
+    replayStart(loaded);
+    replayRunTo(loaded.tickCount);
+    const ReplayMismatch m = replayMismatch();
+    replayStop();
+    EXPECT_EQ(m.tick, (i / EVERY + 1) * EVERY);
+    EXPECT_TRUE(m.atCheckpoint);
+    const std::string said = describeMismatch(loaded, m);
+    EXPECT_NE(said.find("at the checkpoint of tick " + std::to_string(m.tick)), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("at most 25 ticks before"), std::string::npos) << said;
+}
+
+// A recording names the build that made it; a mismatch names both builds.
+TEST(Replay, RecordingNamesItsBuildAndAMismatchNamesBoth) {
+    recordShortGame(200);
+    EXPECT_STREQ(recorded.gameVersion, ZARNOK_VERSION_STRING);
+    EXPECT_STREQ(recorded.platform, BUILD_PLATFORM);
+    EXPECT_STREQ(recorded.compiler, BUILD_COMPILER);
+    EXPECT_NE(std::string(BUILD_PLATFORM).find('/'), std::string::npos) << BUILD_PLATFORM;
+    EXPECT_EQ(std::string(BUILD_PLATFORM).find("unknown"), std::string::npos) << BUILD_PLATFORM;
+    EXPECT_EQ(std::string(BUILD_COMPILER).find("unknown"), std::string::npos) << BUILD_COMPILER;
+
+    // As another build would have written it: its names travel through the file.
+    Recording& other = recorded;
+    std::memset(other.platform, 0, sizeof other.platform);
+    std::memset(other.compiler, 0, sizeof other.compiler);
+    std::memcpy(other.platform, "linux/arm64", 11);
+    std::memcpy(other.compiler, "GCC 99.1.0-longer-name-x", BUILD_COMPILER_LENGTH); // full: no 0
+    other.ticks[50].buttons ^= 2;
+    const std::vector<unsigned char> file = encoded(other);
+    ASSERT_EQ(decodeRecording(file.data(), file.size(), loaded), nullptr);
+    EXPECT_EQ(std::memcmp(loaded.platform, other.platform, BUILD_PLATFORM_LENGTH), 0);
+    EXPECT_EQ(std::memcmp(loaded.compiler, other.compiler, BUILD_COMPILER_LENGTH), 0);
+    replayStart(loaded);
+    replayRunTo(loaded.tickCount);
+    const ReplayMismatch m = replayMismatch();
+    replayStop();
+    ASSERT_EQ(m.tick, 51);
+    const std::string said = describeMismatch(loaded, m);
+    const std::string want = std::string("recorded by zarnok ") + ZARNOK_VERSION_STRING +
+                             " on linux/arm64 with GCC 99.1.0-longer-name-x, replayed by zarnok " +
+                             ZARNOK_VERSION_STRING + " on " + BUILD_PLATFORM + " with " +
+                             BUILD_COMPILER;
+    EXPECT_NE(said.find(want), std::string::npos) << said;
+}
+
+// The format before the build names and tick digests: a recording of it still plays, and says
+// that it does not name its build.
+TEST(Replay, RecordingOfTheFormerFormatStillPlays) {
+    const std::string path = std::string(ZARNOK_SOURCE_DIR) + "/tests/replays/format1/normal.zrp";
+    const std::vector<unsigned char> bytes = readBytes(path.c_str());
+    ASSERT_GT(bytes.size(), 12u);
+    ASSERT_EQ(bytes[8], 1) << "the fixture is of format 1";
+    ASSERT_EQ(decodeRecording(bytes.data(), bytes.size(), loaded), nullptr);
+    EXPECT_FALSE(loaded.hasTickDigests);
+    EXPECT_EQ(loaded.platform[0], 0);
+    EXPECT_EQ(loaded.compiler[0], 0);
+    ASSERT_GT(loaded.checkpointCount, 0);
+    replayStart(loaded);
+    replayRunTo(loaded.tickCount);
+    EXPECT_EQ(replayMismatch().tick, -1) << describeMismatch(loaded, replayMismatch());
+    EXPECT_TRUE(replayFinished());
+    replayStop();
+    loaded.checkpoints[2].parts[PART_SCORE] ^= 4;
+    replayStart(loaded);
+    replayRunTo(loaded.tickCount);
+    const std::string said = describeMismatch(loaded, replayMismatch());
+    replayStop();
+    EXPECT_NE(said.find("recorded by zarnok 1.0.0 (platform and compiler not recorded)"),
+              std::string::npos)
+        << said;
+    selectUiTexts(LANG_ENGLISH);
+    debugMode = false;
+    jokeMode = false;
 }
 
 std::string refusal(const std::vector<unsigned char>& bytes) {
@@ -224,7 +344,7 @@ TEST(Replay, DamagedOrForeignFilesAreRefusedWithTheirReason) {
 
     const std::string olderFormat = std::string("recorded by zarnok ") + ZARNOK_VERSION_STRING +
                                     " in recording format 0; zarnok " + ZARNOK_VERSION_STRING +
-                                    " plays format 1 only";
+                                    " plays formats 1 to 2 only";
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
@@ -240,7 +360,9 @@ TEST(Replay, DamagedOrForeignFilesAreRefusedWithTheirReason) {
         {"one byte more", longer, "damaged"},
         {"oversized", huge, "longer than any recording"},
         {"older format", patched(8, 0), olderFormat.c_str()},
-        {"newer format", patched(8, 2), "in recording format 2"},
+        {"newer format", patched(8, 3), "in recording format 3"},
+        {"format 2 read as format 1", patched(8, 1), "damaged"},
+        {"a build name cut off by the end", cut(8 + 4 + 16 + 20), "cut short in its header"},
         {"a flipped tick", patched(good.size() - 20, good[good.size() - 20] ^ 0x40), "damaged"},
     };
     for (const Case& c : cases)
