@@ -146,9 +146,12 @@ datobject-run:
 bench: build
 	@if [ -x $(BUILD)/tests/bench/zarnok_bench ]; then $(BUILD)/tests/bench/zarnok_bench; else echo "no benchmarks built"; fi
 
-# Start-up time, peak memory, frames per second in a busy wave, datafile size (scripts/measure.py).
+# Start-up time, peak memory, frames per second in a busy wave, datafile size (scripts/measure.py);
+# the pointer-to-picture latency in a game and in the menu, paced (scripts/latency_figure.py).
 figures: build
 	@python3 scripts/measure.py $(BUILD)
+	@python3 scripts/latency_figure.py $(BUILD) --pacing
+	@python3 scripts/latency_figure.py $(BUILD) --pacing --menu
 
 # The won game: the automatic player through all 30 waves on easy; long, so on demand only.
 journey-win: build

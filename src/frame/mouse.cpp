@@ -2,16 +2,43 @@
 
 #include <allegro.h>
 
+#include <chrono>
+
 #include "frame/pacing.h"
 #include "frame/quit_signal.h"
 #include "frame/picture_fit.h"
+#include "frame/window_flush.h"
 #include "render/scaled_copy.h"
 #include "screens/switching.h"
 
 void (*inputPollHook)() = nullptr;
 
+namespace {
+// Allegro redraws the menus' pointer on the window from its timer, up to 10 ms after the mouse
+// moved; for a while after each move the pass sends what it drew to the display, not waiting
+// for Allegro's next round. At most once a millisecond: the flush takes the display's lock,
+// and a loop that spins without pacing would otherwise keep Allegro's input thread from it.
+constexpr auto POINTER_REDRAWN_WITHIN = std::chrono::milliseconds(12);
+constexpr auto FLUSH_GAP = std::chrono::milliseconds(1);
+
+void flushMovedPointer() {
+    using Clock = std::chrono::steady_clock;
+    static int lastX = -1, lastY = -1;
+    static Clock::time_point movedAt, flushedAt;
+    const Clock::time_point now = Clock::now();
+    if (mouse_x != lastX || mouse_y != lastY) {
+        lastX = mouse_x, lastY = mouse_y;
+        movedAt = now;
+    }
+    if (now - movedAt > POINTER_REDRAWN_WITHIN || now - flushedAt < FLUSH_GAP) return;
+    flushWindow();
+    flushedAt = now;
+}
+} // namespace
+
 void screenLoopPass() {
     waitForWork();
+    flushMovedPointer();
     serviceDisplaySwitch();
     if (inputPollHook) inputPollHook();
 }

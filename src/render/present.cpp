@@ -5,6 +5,7 @@
 
 #include "frame/picture_fit.h"
 #include "frame/resources.h"
+#include "frame/window_flush.h"
 #include "render/scaled_copy.h"
 
 namespace {
@@ -38,6 +39,7 @@ void presentBoxes(const Box* boxes, int count) {
                      b.y1 - b.y0);
         }
         release_bitmap(screen);
+        flushWindow();
         return;
     }
     for (int i = 0; i < count; i++) {
@@ -52,4 +54,5 @@ void presentBoxes(const Box* boxes, int count) {
              (b.x1 - b.x0) * s, (b.y1 - b.y0) * s);
     }
     release_bitmap(screen);
+    flushWindow();
 }
