@@ -2,23 +2,17 @@
 
 #include <allegro.h>
 
-#include <chrono>
-#include <climits>
-#include <semaphore>
+#include "frame/wakeups.h"
 
 bool pacingOn = false;
 
 namespace {
 
-// One release per event; a sleeper takes them. Releasing never blocks, so the timer callback
-// and Allegro's input thread may call it.
-std::counting_semaphore<INT_MAX> wakeups{0};
-
 // Allegro calls the keyboard's hook before the key reaches the key buffer, so a loop woken by
 // it may look too early; it looks once more shortly after any wake-up.
-constexpr auto LOOK_AGAIN = std::chrono::milliseconds(2);
+constexpr int LOOK_AGAIN_MS = 2;
 // Nothing should be missed, but a loop never sleeps longer than this without looking.
-constexpr auto LONGEST_SLEEP = std::chrono::milliseconds(100);
+constexpr int LONGEST_SLEEP_MS = 100;
 bool lookAgain = false;
 
 void onKey(int) {
@@ -27,11 +21,6 @@ void onKey(int) {
 
 void onMouse(int) {
     wakeLoop();
-}
-
-void takeAll() {
-    while (wakeups.try_acquire()) {
-    }
 }
 
 } // namespace
@@ -44,20 +33,20 @@ void setUpPacing(bool askedOnCommandLine) {
 }
 
 void wakeLoop() {
-    wakeups.release();
+    addWakeup(); // one per event; a sleeper takes them
 }
 
 void waitForWork() {
     if (!pacingOn) return;
-    bool woken = wakeups.try_acquire_for(lookAgain ? LOOK_AGAIN : LONGEST_SLEEP);
-    takeAll();
+    bool woken = takeWakeup(lookAgain ? LOOK_AGAIN_MS : LONGEST_SLEEP_MS);
+    takeAllWakeups();
     lookAgain = woken;
 }
 
 void restUntil(bool (*done)()) {
     while (!done()) {
-        takeAll();
+        takeAllWakeups();
         if (done()) break;
-        wakeups.try_acquire_for(LONGEST_SLEEP);
+        takeWakeup(LONGEST_SLEEP_MS);
     }
 }
