@@ -1,7 +1,7 @@
 #include "frame/datacheck.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "frame/byte_reader.h"
 #include "frame/modulecheck.h"
@@ -12,26 +12,19 @@ namespace {
 // Far more than any datafile of ours holds; a larger count means a damaged header.
 constexpr long MAX_OBJECTS = 65536;
 
-// ----- the packed stream -----
+// ----- the decoded stream -----
 
-bool readLong(PACKFILE* f, long& value) {
-    unsigned char b[4];
-    if (pack_fread(b, 4, f) != 4) return false;
-    value = static_cast<long>((static_cast<unsigned long>(b[0]) << 24) | (b[1] << 16) |
-                              (b[2] << 8) | b[3]);
-    if (value & 0x80000000L) value -= 0x100000000L; // sign of a 32-bit big-endian field
-    return true;
+// A 32-bit big-endian field with its sign, as Allegro reads it.
+long signed32(ByteReader& r) {
+    long value = static_cast<long>(r.be32());
+    if (value & 0x80000000L) value -= 0x100000000L;
+    return value;
 }
 
-bool skip(PACKFILE* f, long count) {
-    char buffer[1024];
-    while (count > 0) {
-        long part = count < static_cast<long>(sizeof buffer) ? count : sizeof buffer;
-        if (pack_fread(buffer, part, f) != part) return false;
-        count -= part;
-    }
-    return true;
-}
+// The decoded stream is read in blocks of this; room for about three times the file's size is
+// made at once, up to the last figure (more than any datafile of ours decodes to).
+constexpr long READ_BLOCK = 1 << 16;
+constexpr std::size_t MOST_RESERVED = std::size_t{16} << 20;
 
 // Glyphs and pictures larger than this are no font or sprite of ours.
 constexpr unsigned MAX_GLYPH_SIDE = 1024;
@@ -82,30 +75,70 @@ bool fontSane(const unsigned char* body, std::size_t size) {
 
 // ----- the object list -----
 
-// A list of objects: a count, then per object its properties, its type and one chunk. Every
-// chunk's body is read whole and looked at before anything is loaded.
-bool objectsIntact(PACKFILE* f, std::vector<unsigned char>& body) {
-    long count = 0;
-    if (!readLong(f, count) || count < 0 || count > MAX_OBJECTS) return false;
+} // namespace
+
+long walkDatafile(const unsigned char* bytes, std::size_t size,
+                  bool (*each)(const StoredObject&, void*), void* context) {
+    ByteReader r{bytes, size};
+    if (signed32(r) != DAT_MAGIC || !r.ok) return -1;
+    const long count = signed32(r);
+    if (!r.ok || count < 0 || count > MAX_OBJECTS) return -1;
     for (long i = 0; i < count; i++) {
-        long type = 0;
-        if (!readLong(f, type)) return false;
-        while (type == DAT_PROPERTY) {
-            long propType = 0, size = 0;
-            if (!readLong(f, propType) || !readLong(f, size) || size < 0 || !skip(f, size))
-                return false;
-            if (!readLong(f, type)) return false;
+        StoredObject o{};
+        o.properties = r.p + r.at;
+        o.type = signed32(r);
+        if (!r.ok) return -1;
+        while (o.type == DAT_PROPERTY) {
+            signed32(r); // the property's own type
+            const long length = signed32(r);
+            if (!r.ok || length < 0) return -1;
+            r.skip(static_cast<std::size_t>(length));
+            const std::size_t end = r.at;
+            o.type = signed32(r);
+            if (!r.ok) return -1;
+            o.propertiesSize = static_cast<std::size_t>(r.p + end - o.properties);
         }
         // Each chunk stored as it is: no nested datafiles and no chunk packed on its own.
-        long stored = 0, unpacked = 0;
-        if (!readLong(f, stored) || !readLong(f, unpacked) || stored < 0 || stored != unpacked)
-            return false;
-        body.resize(static_cast<std::size_t>(stored));
-        if (stored > 0 && pack_fread(body.data(), stored, f) != stored) return false;
-        if (!objectBodySane(type, body.data(), body.size())) return false;
+        const long stored = signed32(r), unpacked = signed32(r);
+        if (!r.ok || stored < 0 || stored != unpacked) return -1;
+        o.size = static_cast<std::size_t>(stored);
+        if (!r.has(o.size)) return -1;
+        o.body = r.p + r.at;
+        if (!each(o, context)) return -1;
+        r.skip(o.size);
     }
-    return true;
+    return count;
 }
+
+bool readDecodedDatafile(const char* path, const char* password,
+                         std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    packfile_password(password);
+    PACKFILE* f = pack_fopen(path, F_READ_PACKED);
+    if (f) {
+        const uint64_t onDisk = file_size_ex(path);
+        bytes.reserve(static_cast<std::size_t>(std::min<uint64_t>(onDisk * 3, MOST_RESERVED)));
+        for (;;) {
+            const std::size_t at = bytes.size();
+            bytes.resize(at + READ_BLOCK);
+            const long got = pack_fread(bytes.data() + at, READ_BLOCK, f);
+            bytes.resize(at + static_cast<std::size_t>(got > 0 ? got : 0));
+            if (got < READ_BLOCK) break;
+        }
+        pack_fclose(f);
+    }
+    packfile_password(nullptr);
+    return f != nullptr;
+}
+
+long datafileObjectsSane(const std::vector<unsigned char>& bytes) {
+    return walkDatafile(
+        bytes.data(), bytes.size(),
+        [](const StoredObject& o, void*) { return objectBodySane(o.type, o.body, o.size); },
+        nullptr);
+}
+
+namespace {
 
 struct Expected {
     long type;
@@ -165,17 +198,8 @@ bool objectBodySane(long type, const unsigned char* body, std::size_t size) {
 }
 
 bool datafileIntact(const char* path, const char* password) {
-    packfile_password(password);
-    PACKFILE* f = pack_fopen(path, F_READ_PACKED);
-    bool intact = false;
-    if (f) {
-        std::vector<unsigned char> body;
-        long magic = 0;
-        intact = readLong(f, magic) && magic == DAT_MAGIC && objectsIntact(f, body);
-        pack_fclose(f);
-    }
-    packfile_password(nullptr);
-    return intact;
+    std::vector<unsigned char> bytes;
+    return readDecodedDatafile(path, password, bytes) && datafileObjectsSane(bytes) >= 0;
 }
 
 bool datafileMatchesObjectMap(const DATAFILE* data) {

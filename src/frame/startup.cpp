@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frame/datacheck.h"
+#include "frame/datafile_load.h"
 #include "frame/desktop.h"
 #include "frame/display_loss.h"
 #include "frame/debuglog.h"
@@ -59,11 +60,7 @@ bool loadGameData() {
     gameData = nullptr;
     // Allegro's loader crashes on a file that ends early or holds a damaged object: only a
     // file whose every object was looked at first is loaded.
-    if (datafileIntact(datafilePath(), DATAFILE_PASSWORD)) {
-        packfile_password(DATAFILE_PASSWORD);
-        gameData = load_datafile(datafilePath());
-        packfile_password(nullptr);
-    }
+    gameData = loadIntactDatafile(datafilePath(), DATAFILE_PASSWORD);
     // The game uses objects by index without looking at them again: the loaded file must hold
     // exactly what the object map says.
     DATAFILE* palette =
@@ -123,8 +120,10 @@ int startup() {
     restoreArea = createScreenBitmap();
     if (!restoreArea) return 4;
     startupStage = 4;
-    // The music object must be loaded as a DUH, so DUMB's loader comes first.
-    if (soundInstalled) dumb_register_dat_it(DUMB_DAT_IT);
+    // The music object must be loaded as a DUH, so DUMB's loader comes first: the quick one,
+    // which does not play the whole song through to note where each order starts (the game
+    // always plays it from the start).
+    if (soundInstalled) dumb_register_dat_it_quick(DUMB_DAT_IT);
     if (!loadGameData()) return 5;
     startupStage = 5;
     return 0;

@@ -10,13 +10,19 @@
 
 #include "password.h"
 
-// Prints why and returns null when Allegro cannot start or the datafile does not load.
-inline DATAFILE* startHeadless(const char* datafile) {
+// Allegro without a display in 8-bit colour; prints why and returns false when it cannot start.
+inline bool startAllegroHeadless() {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         std::fprintf(stderr, "cannot start Allegro headless\n");
-        return nullptr;
+        return false;
     }
     set_color_depth(8);
+    return true;
+}
+
+// Prints why and returns null when Allegro cannot start or the datafile does not load.
+inline DATAFILE* startHeadless(const char* datafile) {
+    if (!startAllegroHeadless()) return nullptr;
     packfile_password(DATAFILE_PASSWORD);
     DATAFILE* data = load_datafile(datafile);
     packfile_password(nullptr);

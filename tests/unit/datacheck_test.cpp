@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <aldumb.h>
+
 #include <cstdio>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
@@ -10,6 +13,7 @@
 
 #include "datmutations.h"
 #include "frame/datacheck.h"
+#include "frame/datafile_load.h"
 #include "frame/objects.h"
 #include "password.h"
 
@@ -59,6 +63,123 @@ TEST(DatafileCheck, EveryTruncationIsRefused) {
     }
 }
 
+// The load from the bytes read once refuses what the check refuses.
+TEST(DatafileCheck, TheLoadFromOneReadRefusesWhatTheCheckRefuses) {
+    std::vector<char> whole = readAll(ZARNOK_TEST_DATAFILE);
+    ASSERT_GT(whole.size(), 4096u);
+    EXPECT_EQ(nullptr, loadIntactDatafile(ZARNOK_TEST_DATAFILE, "Wr0ngP"));
+    EXPECT_EQ(nullptr, loadIntactDatafile("/nonexistent/ZRNKDAT2.DAT", DATAFILE_PASSWORD));
+    for (size_t length : {size_t{0}, size_t{20}, whole.size() / 2, whole.size() - 1}) {
+        std::string path = writeTemp(whole, length);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(nullptr, loadIntactDatafile(path.c_str(), DATAFILE_PASSWORD)) << length;
+        std::remove(path.c_str());
+    }
+}
+
+bool sameBytes(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
+
+// Whether two loaded objects of the same type hold the same thing.
+bool sameObject(const DATAFILE& a, const DATAFILE& b) {
+    if (a.type != b.type || a.size != b.size) return false;
+    if (std::strcmp(get_datafile_property(&a, DAT_NAME), get_datafile_property(&b, DAT_NAME)))
+        return false;
+    switch (a.type) {
+    case DAT_BITMAP: {
+        BITMAP* x = static_cast<BITMAP*>(a.dat);
+        BITMAP* y = static_cast<BITMAP*>(b.dat);
+        if (x->w != y->w || x->h != y->h || bitmap_color_depth(x) != bitmap_color_depth(y))
+            return false;
+        for (int row = 0; row < x->h; row++)
+            if (!sameBytes(x->line[row], y->line[row], x->w)) return false;
+        return true;
+    }
+    case DAT_SAMPLE: {
+        SAMPLE* x = static_cast<SAMPLE*>(a.dat);
+        SAMPLE* y = static_cast<SAMPLE*>(b.dat);
+        return x->bits == y->bits && x->stereo == y->stereo && x->freq == y->freq &&
+               x->len == y->len &&
+               sameBytes(x->data, y->data, x->len * (x->bits / 8) * (x->stereo ? 2 : 1));
+    }
+    case DAT_FONT: {
+        // The same glyphs: every character of the game's range drawn the same.
+        FONT* x = static_cast<FONT*>(a.dat);
+        FONT* y = static_cast<FONT*>(b.dat);
+        BITMAP* px = create_bitmap(96, 96);
+        BITMAP* py = create_bitmap(96, 96);
+        bool same = true;
+        for (int c = 32; c < 256 && same; c++) {
+            char text[8];
+            usetc(text + usetc(text, c), 0);
+            same = text_length(x, text) == text_length(y, text) && text_height(x) == text_height(y);
+            clear_bitmap(px);
+            clear_bitmap(py);
+            textout_ex(px, x, text, 0, 0, 255, -1);
+            textout_ex(py, y, text, 0, 0, 255, -1);
+            for (int row = 0; row < 96 && same; row++)
+                same = sameBytes(px->line[row], py->line[row], 96);
+        }
+        destroy_bitmap(px);
+        destroy_bitmap(py);
+        return same;
+    }
+    default: // palettes, the module and plain data: their bytes
+        return sameBytes(a.dat, b.dat, a.size);
+    }
+}
+
+// Start-up's load from the checked bytes gives what Allegro's own load_datafile gives.
+TEST(DatafileCheck, TheLoadFromOneReadGivesWhatLoadDatafileGives) {
+    DATAFILE* once = loadIntactDatafile(ZARNOK_TEST_DATAFILE, DATAFILE_PASSWORD);
+    packfile_password(DATAFILE_PASSWORD);
+    DATAFILE* twice = load_datafile(ZARNOK_TEST_DATAFILE);
+    packfile_password(nullptr);
+    ASSERT_NE(nullptr, once);
+    ASSERT_NE(nullptr, twice);
+    EXPECT_TRUE(datafileMatchesObjectMap(once));
+    int i = 0;
+    for (; once[i].type != DAT_END && twice[i].type != DAT_END; i++)
+        EXPECT_TRUE(sameObject(once[i], twice[i])) << "object " << i;
+    EXPECT_EQ(once[i].type, twice[i].type) << "the lists end apart";
+    EXPECT_EQ(OBJ_COUNT, i);
+    unload_datafile(once);
+    unload_datafile(twice);
+}
+
+// With DUMB's loader registered, as start-up registers it when there is sound, the music
+// object loaded from the one read plays as the one load_datafile gives. In a child process:
+// the registration cannot be undone.
+TEST(DatafileCheck, TheMusicLoadedFromOneReadPlaysAsLoadDatafilesDoes) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        dumb_register_dat_it_quick(DUMB_DAT_IT);
+        DATAFILE* once = loadIntactDatafile(ZARNOK_TEST_DATAFILE, DATAFILE_PASSWORD);
+        packfile_password(DATAFILE_PASSWORD);
+        DATAFILE* twice = load_datafile(ZARNOK_TEST_DATAFILE);
+        packfile_password(nullptr);
+        if (!once || !twice) _exit(3);
+        DUH* a = static_cast<DUH*>(once[OBJ_MUSIC].dat);
+        DUH* b = static_cast<DUH*>(twice[OBJ_MUSIC].dat);
+        if (!a || !b) _exit(4);
+        DUH_SIGRENDERER* ra = duh_start_sigrenderer(a, 0, 2, 0);
+        DUH_SIGRENDERER* rb = duh_start_sigrenderer(b, 0, 2, 0);
+        static short pa[2 * 44100], pb[2 * 44100]; // a second of each
+        const long na = duh_render(ra, 16, 0, 1.0f, 65536.0f / 44100, 44100, pa);
+        const long nb = duh_render(rb, 16, 0, 1.0f, 65536.0f / 44100, 44100, pb);
+        bool heard = false;
+        for (short v : pa)
+            heard = heard || v != 0;
+        _exit(na == 44100 && nb == na && heard && std::memcmp(pa, pb, sizeof pa) == 0 ? 0 : 5);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)); // 3: not loaded, 4: no module, 5: plays otherwise
+}
+
 // The datafile taken apart once for the object-level cases.
 const std::vector<datrepack::Object>& realObjects() {
     static std::vector<datrepack::Object> objects = [] {
@@ -86,9 +207,8 @@ Verdict startupVerdict(const std::vector<datrepack::Object>& objects) {
     if (pid == 0) {
         alarm(30);
         if (!datafileIntact(path.c_str(), DATAFILE_PASSWORD)) _exit(0);
-        packfile_password(DATAFILE_PASSWORD);
-        DATAFILE* d = load_datafile(path.c_str());
-        packfile_password(nullptr);
+        // Loaded as start-up loads it: from the bytes its check read.
+        DATAFILE* d = loadIntactDatafile(path.c_str(), DATAFILE_PASSWORD);
         const bool matches = datafileMatchesObjectMap(d);
         if (d) unload_datafile(d);
         _exit(matches ? 2 : 1);

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "frame/datafile_load.h"
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "headless.h"
@@ -33,8 +34,14 @@ int pendingKeys() {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    gameData = startHeadless(ZARNOK_TEST_DATAFILE);
-    if (!gameData) return 1;
+    // Loaded as start-up loads it, so that every test of the pictures and the games sees the
+    // objects of the one read.
+    if (!startAllegroHeadless()) return 1;
+    gameData = loadIntactDatafile(ZARNOK_TEST_DATAFILE, DATAFILE_PASSWORD);
+    if (!gameData) {
+        std::fprintf(stderr, "cannot load %s\n", ZARNOK_TEST_DATAFILE);
+        return 1;
+    }
     install_keyboard_hooks(testsupport::fakeKeypressed, testsupport::fakeReadkey);
     takeFontsFromDatafile();
     makeMemoryScreens(backbuffer, restoreArea);
