@@ -147,11 +147,15 @@ bench: build
 	@if [ -x $(BUILD)/tests/bench/zarnok_bench ]; then $(BUILD)/tests/bench/zarnok_bench; else echo "no benchmarks built"; fi
 
 # Start-up time, peak memory, frames per second in a busy wave, datafile size (scripts/measure.py);
-# the pointer-to-picture latency in a game and in the menu, paced (scripts/latency_figure.py).
+# the pointer-to-picture latency in a game and in the menu (scripts/latency_figure.py), the CPU
+# from start to the first picture (scripts/startup_cpu.py) and the main thread's CPU in the menu,
+# a busy wave and switched away (scripts/cpu_figures.py), all paced, at scale 2.
 figures: build
 	@python3 scripts/measure.py $(BUILD)
 	@python3 scripts/latency_figure.py $(BUILD) --pacing
 	@python3 scripts/latency_figure.py $(BUILD) --pacing --menu
+	@python3 scripts/startup_cpu.py $(BUILD)
+	@python3 scripts/cpu_figures.py $(BUILD) --pacing
 
 # The won game: the automatic player through all 30 waves on easy; long, so on demand only.
 journey-win: build

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""CPU the real game takes under Xvfb, per place, read from /proc (utime + stime):
+"""CPU the real game takes under Xvfb, per place, read from /proc (schedstat's time on a CPU,
+or utime + stime where there is none):
 
   - the game's main thread in the main menu, the pointer moved now and then;
   - the main thread in a busy wave: hard difficulty, the automatic player shooting for a
@@ -8,9 +9,10 @@
   - the X server (the private Xvfb) over the same busy-wave span.
 
 Pacing is set through allegro.cfg as the e2e harness does (ZARNOK_E2E_PACING=1); a build that
-does not know the setting ignores it.
+does not know the setting ignores it. The X screen is 1920x1080, the window at scale 2 unless
+told otherwise.
 
-Usage: scripts/cpu_figures.py BUILD_DIR [--pacing] [--seconds N]
+Usage: scripts/cpu_figures.py BUILD_DIR [--pacing] [--seconds N] [--scale S]
 """
 import argparse
 import os
@@ -27,6 +29,12 @@ TICK = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(path):
+    # A thread's schedstat counts its time on a CPU in nanoseconds, where stat counts ticks.
+    try:
+        with open(path[:-len("stat")] + "schedstat") as f:
+            return int(f.read().split()[0]) / 1e9
+    except (FileNotFoundError, ValueError):
+        pass
     with open(path) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
@@ -54,10 +62,12 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--pacing", action="store_true")
     ap.add_argument("--seconds", type=float, default=10)
+    ap.add_argument("--scale", type=int, default=2)
     args = ap.parse_args()
     os.environ["ZARNOK_E2E_PACING"] = "1" if args.pacing else "0"
     data = Datafile(args.build)
-    with Game(args.build, windowed=True, sound="file") as g, Texts(args.build) as texts:
+    with Game(args.build, windowed=True, sound="file", screen=(1920, 1080),
+              scale=args.scale) as g, Texts(args.build) as texts:
         ox, oy = g.offset
         english_menu(g, data, texts)
 
@@ -93,8 +103,8 @@ def main():
         g.key("Escape")
     if not running:
         raise RuntimeError("the game did not run through the measurement")
-    print("%s pacing=%s: main thread %% of a core: menu %.1f, busy hard wave %.1f, away %.1f; "
-          "X server during the wave %.1f" % (args.build, "on" if args.pacing else "off",
+    print("%s pacing=%s scale %d: main thread %% of a core: menu %.1f, busy hard wave %.1f, away %.1f; "
+          "X server during the wave %.1f" % (args.build, "on" if args.pacing else "off", args.scale,
                                              menu_cpu, busy_cpu, away_cpu, x_cpu))
 
 
