@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Windows zip: build-win/zarnok-VERSION-windows-x86_64.zip (make windows).
-#   scripts/windows/build.sh OUT NATIVE
+#   scripts/windows/build.sh OUT NATIVE [wine]
 # OUT is the build folder (build-win), NATIVE the Linux build whose ZRNKDAT2.DAT and icons go
 # into the zip as they are: the datafile is the same file on every platform.
 # Allegro 4 and DUMB come from Debian's own source packages, fetched through an apt
 # configuration inside OUT (the system's sources are left alone), patched as little as the
 # platform needs (packaging/windows/*.patch) and cross-built once: OUT keeps them.
+# With "wine", OUT/wine-template is made too (once): the Wine prefix the tests copy.
 set -eu
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 OUT="$(mkdir -p "${1:-$ROOT/build-win}" && cd "${1:-$ROOT/build-win}" && pwd)"
@@ -150,9 +151,23 @@ pack_zip() {
     log "$OUT/$name.zip"
 }
 
+# wineboot takes about a minute; the tests hard-link this prefix instead of making their own.
+make_wine_template() {
+    [ -e "$OUT/wine-template/system.reg" ] && return
+    log "making the Wine prefix the tests start from (about a minute)"
+    rm -rf "$OUT/wine-template" "$OUT/wine-template.part"
+    WINEPREFIX="$OUT/wine-template.part" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        quiet "$OUT/wineboot.log" env -u DISPLAY wineboot -i
+    WINEPREFIX="$OUT/wine-template.part" wineserver -w
+    mv "$OUT/wine-template.part" "$OUT/wine-template"
+}
+
+
 fetch_sources
 build_allegro
 build_dumb
 make_icon
 build_game
 pack_zip
+[ "${3:-}" = wine ] && make_wine_template
+exit 0

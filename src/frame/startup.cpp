@@ -139,6 +139,7 @@ int initAllegro() {
         return 1;
     }
     logStartupMessage(5);
+    set_window_title("Zarnok");
     installQuitSignals();
     installDisplayLossHandler();
 

@@ -1,0 +1,67 @@
+"""zarnok.exe under Wine starts as the Linux game does: the same start-up and shutdown rows in
+DEBUG.TXT, a window titled "Zarnok", and the player's files kept beside the exe. Without its
+datafile it stops with code 5, the datafile's row in DEBUG.TXT and on standard error, and a
+message box titled "Zarnok" that the player closes."""
+import os
+import subprocess
+import time
+
+from wine_harness import WineGame, win_dir_from_argv
+from harness import Checks, HarnessError, parse_log_line
+from startup_rows import ALLEGRO_ERROR, ROW, expected_run
+
+build, win_dir = win_dir_from_argv()
+check = Checks()
+
+
+def rows_match(lines, expected):
+    if len(lines) != len(expected):
+        return False
+    return all(e is ALLEGRO_ERROR or line == e for line, e in zip(lines, expected))
+
+
+with WineGame(build, win_dir, windowed=True) as g:
+    g.wait_for_log("Datafiles ready.", timeout=60)
+    wid = g.wait_window(timeout=30)
+    title = g._x("xdotool", "getwindowname", wid).decode().strip()
+    check(title == "Zarnok", "window title %r, not 'Zarnok'" % title)
+    status = g.quit(timeout=60)
+    check(status == 0, "exit status %r after quitting from the menu" % status)
+    lines = g.log_lines()
+    check(rows_match(lines, expected_run(False, True)),
+          "start-up rows differ from Linux's:\n%s" % "\n".join(lines))
+    # Every line carries the time stamp the Linux log has.
+    stamps = [parse_log_line(l)[0] for l in g.log_raw_lines()]
+    check(all(stamps), "a log line without its time stamp")
+    check(os.path.exists(g.path("allegro.cfg")), "no allegro.cfg beside zarnok.exe")
+
+with WineGame(build, win_dir, windowed=True, datafile="missing") as g:
+    g.wait_for_log(ROW[24], timeout=60)
+    # The failure waits in a message box (smaller than the game's window, which is also
+    # titled Zarnok) until the player closes it.
+    env = dict(os.environ, DISPLAY=g.display)
+    deadline = time.time() + 30
+    box = None
+    while box is None and time.time() < deadline:
+        for wid in subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zarnok$"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  env=env).stdout.split():
+            if g.window_size(wid.decode())[0] < 640:
+                box = wid.decode()
+        time.sleep(0.3)
+    check(box, "no message box titled Zarnok")
+    check(g.running(), "the game ended before its message was read")
+    if box:
+        g._x("xdotool", "windowfocus", "--sync", box)
+        g.key("Return")
+    try:
+        status = g.wait_exit(30)
+    except HarnessError:
+        status = None
+    check(status == 5, "exit status %r without a datafile, not 5" % status)
+    check(rows_match(g.log_lines(), expected_run(False, False)),
+          "failed start's rows differ from Linux's:\n%s" % g.log_text())
+    check("zarnok: " + ROW[24] in g.stderr_text(),
+          "standard error lacks the row: %r" % g.stderr_text()[-300:])
+
+check.finish("zarnok.exe under Wine: start-up rows, title, failed start with its message box")
