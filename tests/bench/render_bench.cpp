@@ -28,6 +28,7 @@
 #include "game/collisions.h"
 #include "game/simulation.h"
 #include "game/world.h"
+#include "game/world_snapshot.h"
 #include "game/cannons.h"
 #include "render/hud.h"
 #include "render/present.h"
@@ -78,89 +79,6 @@ void reachMidWave() {
     }
     fullRedrawRequested = true;
     renderFrame();
-}
-
-// What a frame shows of the world, for putting a recorded tick back. The drawing fields stay
-// as the renderer left them: they describe what is in backbuffer now.
-struct WorldState {
-    std::array<Animation, ANIM_POOL_SIZE> anims;
-    std::array<int, ANIM_POOL_SIZE> animX, animY;
-    std::array<Shot, SHOT_POOL_SIZE> shots;
-    std::array<Enemy, ENEMY_POOL_SIZE> enemies;
-    std::array<Star, STAR_COUNT> stars;
-    Cannon left, right;
-    int floors[4], leftBroken, rightBroken;
-    int score, shownScore, wave, wavePause, STK, MTK, BTK, buildingBonus, accuracyBonus;
-    float accuracy;
-    bool gameOver, gameWon;
-};
-
-WorldState record() {
-    return {anims,
-            animX,
-            animY,
-            shots,
-            enemies,
-            stars,
-            leftCannon,
-            rightCannon,
-            {buildingFloors[0], buildingFloors[1], buildingFloors[2], buildingFloors[3]},
-            leftTunnelBroken,
-            rightTunnelBroken,
-            score,
-            shownScore,
-            wave,
-            wavePause,
-            STK,
-            MTK,
-            BTK,
-            buildingBonus,
-            accuracyBonus,
-            accuracy,
-            gameOver,
-            gameWon};
-}
-
-template <class Record> void keepDrawing(Record& live, const Record& recorded) {
-    Record now = live;
-    live = recorded;
-    live.drawn = now.drawn;
-    live.drawnX = now.drawnX;
-    live.drawnY = now.drawnY;
-    live.drawnFrame = now.drawnFrame;
-}
-
-void putBack(const WorldState& w) {
-    for (int i = 0; i < ANIM_POOL_SIZE; i++)
-        keepDrawing(anims[i], w.anims[i]);
-    for (int i = 0; i < SHOT_POOL_SIZE; i++)
-        keepDrawing(shots[i], w.shots[i]);
-    for (int i = 0; i < ENEMY_POOL_SIZE; i++)
-        keepDrawing(enemies[i], w.enemies[i]);
-    for (int i = 0; i < STAR_COUNT; i++) {
-        Star now = stars[i];
-        stars[i] = w.stars[i];
-        stars[i].drawnX = now.drawnX;
-        stars[i].drawnY = now.drawnY;
-    }
-    animX = w.animX;
-    animY = w.animY;
-    leftCannon = w.left;
-    rightCannon = w.right;
-    for (int b = 0; b < 4; b++)
-        buildingFloors[b] = w.floors[b];
-    leftTunnelBroken = w.leftBroken;
-    rightTunnelBroken = w.rightBroken;
-    score = w.score;
-    shownScore = w.shownScore;
-    wave = w.wave;
-    wavePause = w.wavePause;
-    STK = w.STK, MTK = w.MTK, BTK = w.BTK;
-    buildingBonus = w.buildingBonus;
-    accuracyBonus = w.accuracyBonus;
-    accuracy = w.accuracy;
-    gameOver = w.gameOver;
-    gameWon = w.gameWon;
 }
 
 // The game's window on a 24- or 32-bit X display: opened in the display's depth, 32 bits a
@@ -280,19 +198,21 @@ template <class Work> double timeOnce(Work&& work) {
 
 void BM_RenderFrameAfterTick(benchmark::State& state) {
     reachMidWave();
-    std::vector<WorldState> ticks;
+    // The records' drawing fields stay as the renderer left them when a tick is put back: they
+    // describe what is in backbuffer now.
+    std::vector<WorldSnapshot> ticks(8);
     for (int t = 0; t < 8; t++) {
         SimInput in;
         in.mouseX = 100 + t * 37;
         in.mouseY = 60 + t * 11;
         in.buttons = t % 4 == 0 ? 3 : 0;
         simTick(in);
-        ticks.push_back(record());
+        takeSnapshot(ticks[t]);
     }
     BITMAP* realScreen = screen;
     BITMAP* window = benchScreen(state);
     screen = window;
-    putBack(ticks[0]);
+    restoreSnapshotKeepingDrawing(ticks[0]);
     renderFrame();
     double overhead = clockCost();
     double frameSeconds = 0, blitSeconds = 0;
@@ -301,7 +221,8 @@ void BM_RenderFrameAfterTick(benchmark::State& state) {
     const long round = 2 * (static_cast<long>(ticks.size()) - 1); // 0 .. 7 .. 1
     for (auto _ : state) {
         const long step = (frames + 1) % round;
-        putBack(ticks[step < static_cast<long>(ticks.size()) ? step : round - step]);
+        restoreSnapshotKeepingDrawing(
+            ticks[step < static_cast<long>(ticks.size()) ? step : round - step]);
         frameSeconds += timeOnce([] { renderFrame(); }) - overhead;
         blitSeconds += timeOnce([=] { blit(backbuffer, target, 0, 0, 0, 0, 640, 480); }) - overhead;
         frames++;

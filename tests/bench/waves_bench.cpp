@@ -18,55 +18,10 @@
 #include "game/simulation.h"
 #include "game/waves.h"
 #include "game/world.h"
+#include "game/world_snapshot.h"
 #include "music/music.h"
 
 namespace {
-
-// Everything a tick changes, so each measured tick starts from the same moment.
-struct WorldSnapshot {
-    std::array<Animation, ANIM_POOL_SIZE> anims_;
-    std::array<int, ANIM_POOL_SIZE> animX_, animY_;
-    std::array<Shot, SHOT_POOL_SIZE> shots_;
-    std::array<Enemy, ENEMY_POOL_SIZE> enemies_;
-    FreeStack animStack_, shotStack_, enmyStack_;
-    std::array<Star, STAR_COUNT> stars_;
-    Cannon left_, right_;
-    int floors_[4], leftBroken_, rightBroken_;
-    int score_, shownScore_, wave_, wavePause_, spawnTimer_, endCountdown_;
-    int counters_[6];
-    float fired_, hit_, accuracy_;
-    bool over_, won_;
-
-    void take() {
-        anims_ = anims, animX_ = animX, animY_ = animY, shots_ = shots, enemies_ = enemies;
-        animStack_ = animStack, shotStack_ = shotStack, enmyStack_ = enmyStack, stars_ = stars;
-        left_ = leftCannon, right_ = rightCannon;
-        for (int i = 0; i < 4; i++)
-            floors_[i] = buildingFloors[i];
-        leftBroken_ = leftTunnelBroken, rightBroken_ = rightTunnelBroken;
-        score_ = score, shownScore_ = shownScore, wave_ = wave, wavePause_ = wavePause;
-        spawnTimer_ = spawnTimer, endCountdown_ = endCountdown;
-        int c[6] = {SOS, MOS, BOS, STK, MTK, BTK};
-        for (int i = 0; i < 6; i++)
-            counters_[i] = c[i];
-        fired_ = shotsFired, hit_ = shotsHit, accuracy_ = accuracy, over_ = gameOver,
-        won_ = gameWon;
-    }
-    void restore() const {
-        anims = anims_, animX = animX_, animY = animY_, shots = shots_, enemies = enemies_;
-        animStack = animStack_, shotStack = shotStack_, enmyStack = enmyStack_, stars = stars_;
-        leftCannon = left_, rightCannon = right_;
-        for (int i = 0; i < 4; i++)
-            buildingFloors[i] = floors_[i];
-        leftTunnelBroken = leftBroken_, rightTunnelBroken = rightBroken_;
-        score = score_, shownScore = shownScore_, wave = wave_, wavePause = wavePause_;
-        spawnTimer = spawnTimer_, endCountdown = endCountdown_;
-        SOS = counters_[0], MOS = counters_[1], BOS = counters_[2];
-        STK = counters_[3], MTK = counters_[4], BTK = counters_[5];
-        shotsFired = fired_, shotsHit = hit_, accuracy = accuracy_, gameOver = over_,
-        gameWon = won_;
-    }
-};
 
 SimInput firing(int t) {
     SimInput in;
@@ -154,8 +109,8 @@ double blitNanoseconds() {
 // median also as a multiple of one full-screen blit measured the same way in the same run.
 void measureTick(benchmark::State& state, void (*build)()) {
     build();
-    WorldSnapshot moment;
-    moment.take();
+    static WorldSnapshot moment; // large: kept out of the stack
+    takeSnapshot(moment);
     const SimInput in = firing(1);
     const int saucers = SOS + MOS + BOS;
     const int busyShots = SHOT_POOL_SIZE - 1 - shotStack.top;
@@ -168,7 +123,7 @@ void measureTick(benchmark::State& state, void (*build)()) {
     static std::array<double, 1 << 20> samples;
     size_t n = 0;
     for (auto _ : state) {
-        moment.restore();
+        restoreSnapshot(moment);
         double t0 = nowNanoseconds();
         simTick(in);
         double ns = nowNanoseconds() - t0;
