@@ -18,6 +18,11 @@ constexpr Box overlap(const Box& a, const Box& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+// The smallest box that holds both.
+constexpr Box around(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 // The part of `b` that lies on the 640 x 480 screen.
 constexpr Box onScreen(const Box& b) {
     return overlap(b, {0, 0, 640, 480});

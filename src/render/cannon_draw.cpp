@@ -1,6 +1,8 @@
 // The cannons on the game screen.
 #include "render/cannon_draw.h"
 
+#include <algorithm>
+
 #include "frame/objects.h"
 #include "frame/resources.h"
 #include "game/world.h"
@@ -32,6 +34,18 @@ CannonLook cannonLook(Side side) {
 Box cannonBox(Side side) {
     const Cannon& c = cannon(side);
     return screenPart(side == Side::Left ? 0 : 540, c.y - 40, BOX_W, BOX_H);
+}
+
+// The barrel turns about its pivot from level (0 degrees) to straight up (90), towards the
+// middle: its length one way and its thickness either side of the pivot's row the other.
+Box barrelBox(Side side) {
+    const Cannon& c = cannon(side);
+    BITMAP* barrel = FRAME_BITMAP(OBJ_BARREL);
+    const int length = barrel->w + 1;
+    const int thickness = std::max(BARREL_PIVOT_Y, barrel->h - BARREL_PIVOT_Y) + 1;
+    const int x0 = side == Side::Left ? c.x - thickness : c.x - length;
+    const int x1 = side == Side::Left ? c.x + length : c.x + thickness;
+    return onScreen({x0, c.y - length, x1, c.y + thickness});
 }
 
 void drawBarrel(Side side) {

@@ -17,6 +17,9 @@ CannonLook cannonLook(Side side);
 // The 110 x 50 box that holds barrel and body at every angle, as far as it is on the screen.
 Box cannonBox(Side side);
 
+// The part of that box the barrel covers at every aim: what changes when only the aim did.
+Box barrelBox(Side side);
+
 // Into backbuffer, each only if that cannon stands; all barrels go before all bodies.
 void drawBarrel(Side side);
 void drawBody(Side side);

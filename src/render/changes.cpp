@@ -26,10 +26,15 @@ void list(const Box& b) {
     if (!b.empty()) boxes[boxCount++] = b;
 }
 
-// A piece that was drawn in `was` and is drawn in `now` (either empty where it is not drawn).
+// A piece that was drawn in `was` and is drawn in `now` (either empty where it is not drawn). A
+// picture that moved a little goes to the window as one box.
 void changed(const Box& was, const Box& now) {
+    if (!overlap(was, now).empty()) {
+        list(onScreen(around(was, now)));
+        return;
+    }
     list(onScreen(was));
-    if (!(now == was)) list(onScreen(now));
+    list(onScreen(now));
 }
 
 // Shots and saucers: float positions, the frame in their sequencer.
@@ -68,7 +73,11 @@ void compareStar(int i) {
 }
 
 void compareCannon(Side side) {
-    if (!(cannonLook(side) == lastLooks[static_cast<int>(side)])) list(cannonBox(side));
+    const CannonLook now = cannonLook(side), was = lastLooks[static_cast<int>(side)];
+    if (now.alive != was.alive)
+        list(cannonBox(side));
+    else if (now.alive && now.angle != was.angle)
+        list(barrelBox(side));
 }
 
 void compareHud() {

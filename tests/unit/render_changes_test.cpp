@@ -153,14 +153,15 @@ TEST(RenderChangesTest, OneChangeAmongOverlappingPiecesRedrawsEverythingItTouche
 }
 
 // The box a cannon is erased and copied to the window by must hold every pixel its barrel and
-// body draw, at every angle the aim reaches (0 to 90 degrees), on both sides. The barrel is solid
+// body draw, at every angle the aim reaches (0 to 90 degrees), on both sides, and the barrel's
+// box, by which a turned barrel goes to the window, all of the barrel's. The barrel is solid
 // noise here, so a corner the real picture leaves empty cannot hide a box cut too small.
 TEST(RenderChangesTest, ACannonsBoxHoldsBarrelAndBodyAtEveryAngle) {
     resetWorldForDrawing();
     prepareRenderCaches();
     BITMAP* barrel = FRAME_BITMAP(OBJ_BARREL);
     ObjectSwap solid(OBJ_BARREL, noiseBitmap(barrel->w, barrel->h, 5, 0));
-    int outside = 0;
+    int outside = 0, outsideBarrel = 0;
     for (Side side : {Side::Left, Side::Right}) {
         Cannon& c = side == Side::Left ? leftCannon : rightCannon;
         c.alive = true;
@@ -169,6 +170,12 @@ TEST(RenderChangesTest, ACannonsBoxHoldsBarrelAndBodyAtEveryAngle) {
             c.deg = static_cast<float>(step) * 0.025f;
             rectfill(backbuffer, whole.x0 - 20, whole.y0 - 20, whole.x1 + 19, whole.y1 + 19, 0);
             drawBarrel(side);
+            const Box barrelPart = barrelBox(side);
+            for (int y = std::max(whole.y0 - 20, 0); y < std::min(whole.y1 + 20, 480); y++)
+                for (int x = std::max(whole.x0 - 20, 0); x < std::min(whole.x1 + 20, 640); x++)
+                    outsideBarrel +=
+                        backbuffer->line[y][x] != 0 && !(x >= barrelPart.x0 && x < barrelPart.x1 &&
+                                                         y >= barrelPart.y0 && y < barrelPart.y1);
             drawBody(side);
             for (int y = std::max(whole.y0 - 20, 0); y < std::min(whole.y1 + 20, 480); y++)
                 for (int x = std::max(whole.x0 - 20, 0); x < std::min(whole.x1 + 20, 640); x++)
@@ -177,6 +184,7 @@ TEST(RenderChangesTest, ACannonsBoxHoldsBarrelAndBodyAtEveryAngle) {
         }
     }
     EXPECT_EQ(outside, 0) << "pixels drawn outside the cannon's box";
+    EXPECT_EQ(outsideBarrel, 0) << "barrel pixels outside the barrel's box";
     resetWorldForDrawing();
     fullRedrawRequested = true;
 }
