@@ -169,5 +169,8 @@ build_dumb
 make_icon
 build_game
 pack_zip
-[ "${3:-}" = wine ] && make_wine_template
+if [ "${3:-}" = wine ]; then
+    quiet "$OUT/game-build.log" cmake --build "$OUT/game" -j "$JOBS" --target zarnok_replaycheck
+    make_wine_template
+fi
 exit 0
