@@ -3,6 +3,7 @@
 #include <aldumb.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 
 #include "frame/datacheck.h"
@@ -14,6 +15,7 @@
 #include "frame/options.h"
 #include "frame/picture_fit.h"
 #include "frame/quit_signal.h"
+#include "frame/safe_file.h"
 #include "music/music.h"
 #include "music/music_player.h"
 #include "password.h"
@@ -58,6 +60,12 @@ BITMAP* createScreenBitmap() {
 bool loadGameData() {
     logStartupMessage(23);
     gameData = nullptr;
+    // A FIFO, a device or a directory in its place would hang or fail inside Allegro's reader:
+    // it is refused at once, as a file that cannot be loaded.
+    if (readRegularFile(datafilePath(), nullptr, 0) < 0) {
+        logStartupError(24);
+        return false;
+    }
     // Allegro's loader crashes on a file that ends early or holds a damaged object: only a
     // file whose every object was looked at first is loaded.
     gameData = loadIntactDatafile(datafilePath(), DATAFILE_PASSWORD);
@@ -89,6 +97,12 @@ bool fullscreenWanted(int card) {
 // The depth the window is opened in: the display's own when it shows true colour, so that the
 // X server takes the window's pixels as they are and the game's copy looks each game colour up
 // once; the pictures' 8 bits otherwise, which the driver converts for the display.
+// Allegro's X11 parts take the player's locale (for the input method); the numbers the game
+// prints (log, standard output, debug overlay) must read the same in every locale.
+void keepNumbersPlain() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 int windowDepth(int pictureDepth) {
     const int desktop = desktop_color_depth();
     return desktop == 24 || desktop == 32 ? 32 : pictureDepth;
@@ -97,12 +111,17 @@ int windowDepth(int pictureDepth) {
 // Sets the mode in the window depth, or in the pictures' depth when that cannot be had.
 bool setMode(int card, int w, int h, int pictureDepth) {
     const int depth = windowDepth(pictureDepth);
+    bool set = false;
     if (depth != pictureDepth) {
         set_color_depth(depth);
-        if (set_gfx_mode(card, w, h, 0, 0) == 0) return true;
+        set = set_gfx_mode(card, w, h, 0, 0) == 0;
     }
-    set_color_depth(pictureDepth);
-    return set_gfx_mode(card, w, h, 0, 0) == 0;
+    if (!set) {
+        set_color_depth(pictureDepth);
+        set = set_gfx_mode(card, w, h, 0, 0) == 0;
+    }
+    keepNumbersPlain();
+    return set;
 }
 
 } // namespace
@@ -139,6 +158,7 @@ int initAllegro() {
         return 1;
     }
     logStartupMessage(5);
+    keepNumbersPlain();
     set_window_title("Zarnok");
     installQuitSignals();
     installDisplayLossHandler();
@@ -162,6 +182,7 @@ int initAllegro() {
         logStartupError(13);
         return 4;
     }
+    keepNumbersPlain();
     logStartupMessage(14);
 
     logStartupMessage(18);

@@ -41,7 +41,8 @@ void logicTick(TickInput in) {
     updateAiming(in.mouseX, in.mouseY);
 
     if (in.escape) gameOver = true;
-    if (in.f12) screenshotRequested = true;
+    // A recording's F12 presses are its player's; a replay writes nothing into the watcher's files.
+    if (in.f12 && !replayActive()) screenshotRequested = true;
 
     if ((in.buttons & 1) && leftCannon.cooldown == 0) fireCannon(CANNON_LEFT);
     if ((in.buttons & 2) && rightCannon.cooldown == 0) fireCannon(CANNON_RIGHT);

@@ -294,21 +294,14 @@ bool writeRecordingFile(const char* path, const Recording& rec) {
 
 const char* readRecordingFile(const char* path, Recording& rec) {
     static char message[512];
-    std::FILE* f = std::fopen(path, "rb");
-    const char* reason = nullptr;
-    if (!f) {
-        reason = "it cannot be opened";
-    } else {
-        const std::size_t got = std::fread(fileImage, 1, sizeof fileImage, f);
-        const bool readError = std::ferror(f) != 0;
-        std::fclose(f);
-        if (readError)
-            reason = "it cannot be read";
-        else if (got > RECORDING_MAX_FILE_SIZE)
-            reason = "it is longer than any recording";
-        else
-            reason = decodeRecording(fileImage, got, rec);
-    }
+    // A FIFO, a device or a directory given as a recording is refused at once, never waited on.
+    const long got = readRegularFile(path, fileImage, sizeof fileImage);
+    const char* reason = got == READ_NO_FILE       ? "it cannot be opened"
+                         : got == READ_NOT_REGULAR ? "it is not a regular file"
+                         : got == READ_FAILED      ? "it cannot be read"
+                         : static_cast<std::size_t>(got) > RECORDING_MAX_FILE_SIZE
+                             ? "it is longer than any recording"
+                             : decodeRecording(fileImage, static_cast<std::size_t>(got), rec);
     if (!reason) return nullptr;
     std::snprintf(message, sizeof message, "Recording %s ignored: %s.", path, reason);
     return message;

@@ -3,21 +3,24 @@
 
 #include <allegro.h>
 
-#include <cstdio>
-
+#include "frame/debuglog.h"
 #include "frame/resources.h"
+#include "frame/safe_file.h"
 #include "game/world.h"
 
+namespace {
+
+constexpr char SHOT_FILE_NAME[] = "shot.raw";
+unsigned char shot[640 * 480];
+
+} // namespace
+
 void writeScreenshot() {
-    // A file that cannot be created simply drops the request.
-    if (FILE* f = std::fopen("shot.raw", "wb")) {
-        unsigned char row[640];
-        for (int y = 0; y < 480; y++) {
-            for (int x = 0; x < 640; x++)
-                row[x] = static_cast<unsigned char>(getpixel(backbuffer, x, y));
-            std::fwrite(row, 1, sizeof row, f);
-        }
-        std::fclose(f);
-    }
     screenshotRequested = false;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            shot[y * 640 + x] = static_cast<unsigned char>(getpixel(backbuffer, x, y));
+    // A FIFO, a device or a directory in its place is refused at once, never waited on.
+    if (!writeRegularFile(SHOT_FILE_NAME, shot, sizeof shot))
+        debugLogf("Screenshot not saved: %s cannot be written as a regular file.", SHOT_FILE_NAME);
 }

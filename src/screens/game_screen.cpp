@@ -100,10 +100,12 @@ ReplayMismatch runReplay(const Recording& rec) {
     }
     logicTicks = 0;
     // Every recorded tick runs, also those the game ran after its countdown had run out.
-    while (!replayFinished() && replayMismatch().tick < 0) {
+    while (!replayFinished() && replayMismatch().tick < 0 && !quitRequested()) {
         serviceDisplaySwitch();
         if (keyboard_needs_poll()) poll_keyboard();
         if (key[KEY_ESC]) break;
+        // The watcher's own F12 dumps the frame shown; the recorded presses dump nothing.
+        if (key[KEY_F12]) screenshotRequested = true;
         while (logicTicks > 0 && !switchedOut && !replayFinished() && replayMismatch().tick < 0)
             logicTick(replayNextInput());
         drawGameFrame();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frame/debuglog.h"
+#include "frame/quit_signal.h"
 #include "frame/resources.h"
 #include "screens/game_screen.h"
 #include "game/recording_file.h"
@@ -40,9 +41,12 @@ int watchRecording(const char* path) {
         say(stderr, text);
         return 1;
     }
+    // replayFinished() says nothing once the replay is stopped: the ticks run tell how it ended.
+    const char* how = quitRequested()                         ? "stopped by a quit signal"
+                      : replayTicksRun() >= watched.tickCount ? "played to its end"
+                                                              : "stopped by Escape";
     std::snprintf(text, sizeof text, "Replay of %s: score %d, wave %d, hit ratio %.4f (%s).", path,
-                  score, wave, static_cast<double>(accuracy),
-                  replayFinished() ? "played to its end" : "stopped by Escape");
+                  score, wave, static_cast<double>(accuracy), how);
     say(stdout, text);
     return 0;
 }

@@ -300,6 +300,12 @@ class Game:
         elif self.datafile == "missing":
             if os.path.exists(target):
                 os.remove(target)
+        elif self.datafile in ("fifo", "directory", "device"):
+            # Something that is no file in the datafile's place: it must be refused, not waited on.
+            if os.path.exists(target):
+                os.remove(target)
+            {"fifo": os.mkfifo, "directory": os.mkdir,
+             "device": lambda t: os.symlink("/dev/zero", t)}[self.datafile](target)
         else:
             raise HarnessError("unknown datafile variant %r" % self.datafile)
 

@@ -1,9 +1,10 @@
 """A recording made in a 640x480 window watched again in larger windows: a short game played at
-scale 1 with F12 held (so every tick asks for the frame dump, and the recording keeps that) is
-replayed with --replay at 2x (the default window on a 1920x1080 screen) and at 3x (--scale 3).
-Each replay plays to its end with the score, wave and hit ratio the game ended with and exits
-with status 0; paused part-way by taking the focus away, its window is made of whole s x s blocks
-and, reduced to one pixel a block, shows the frame the replay dumped at that tick."""
+scale 1 with F12 held (the recording keeps the presses, which a replay never dumps) is replayed
+with --replay at 2x (the default window on a 1920x1080 screen) and at 3x (--scale 3). Each
+replay plays to its end with the score, wave and hit ratio the game ended with and exits with
+status 0; watched with F12 held (every frame shown is dumped) and paused part-way by taking the
+focus away, its window is made of whole s x s blocks and, reduced to one pixel a block, shows
+the frame the replay dumped at that tick."""
 # e2e-timeout: 300
 import os
 import re
@@ -66,6 +67,10 @@ try:
             game_window = r.wait_window()
             check(r.window_size(game_window) == (GAME_W * s, GAME_H * s),
                   "%s: the window is %r" % (what, r.window_size(game_window)))
+            time.sleep(1.0)
+            check(not os.path.exists(os.path.join(workdir, "shot.raw")),
+                  "%s: the replay dumped the recorded player's F12" % what)
+            r._x("xdotool", "keydown", "F12")
             r.wait_for_file("shot.raw", timeout=20)
             time.sleep(1.0)
             away = OtherWindow(r)
@@ -75,6 +80,7 @@ try:
             with open(os.path.join(workdir, "shot.raw"), "rb") as f:
                 frame = f.read()
             r._x("xdotool", "windowfocus", "--sync", game_window)
+            r._x("xdotool", "keyup", "F12")
             away.close()
             status = r.wait_exit(timeout=ticks / 25 * 3 + 60)
             out = r.stdout_text()

@@ -1,5 +1,5 @@
 """Start-up failures: no datafile, one stored under another password, a truncated one, one
-without the palette, no X display. Each stops at its stage, undoes what was done, logs the
+without the palette, a FIFO, a directory or a device in its place, no X display. Each stops at its stage, undoes what was done, logs the
 documented lines, exits with the stage's result code and writes the log's error row, and only
 that, as one "zarnok:" line to standard error. A missing sound card is logged and is no
 failure: status 0 and no such line."""
@@ -29,6 +29,10 @@ cases = [
     ("wrongpass", dict(datafile="wrongpass"), no_datafile, 5, 24),
     ("truncated", dict(datafile="truncated"), no_datafile, 5, 24),
     ("nopalette", dict(datafile="nopalette"), no_datafile, 5, 24),
+    # No file at all in its place: refused at once, never waited on.
+    ("fifo", dict(datafile="fifo"), no_datafile, 5, 24),
+    ("directory", dict(datafile="directory"), no_datafile, 5, 24),
+    ("device", dict(datafile="device"), no_datafile, 5, 24),
     # allegro_init itself fails: nothing was installed, so only the log is closed.
     ("no display", dict(xserver=False), rows(21, 1, 3, 4, 22), 1, 4),
 ]

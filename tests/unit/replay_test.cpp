@@ -1,6 +1,6 @@
 // Recording a game and replaying it: the generator's state, the file's round trip and its
-// refusals, the checkpoints catching a game that took another course, and the recordings kept
-// with the rows of the table.
+// refusals, the checkpoints catching a game that took another course, and what a replay leaves
+// alone.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "game/recording_file.h"
 #include "game/replay.h"
 #include "game/simulation.h"
+#include "game/world.h"
 #include "gunner.h"
 #include "scores/topten.h"
 #include "scores/topten_recordings.h"
@@ -377,6 +378,30 @@ TEST(Replay, RecordingOfAGameIsSmall) {
     std::printf("%d ticks recorded in %zu bytes (%.1f bytes a second of play)\n",
                 recorded.tickCount, size, 25.0 * static_cast<double>(size) / recorded.tickCount);
     EXPECT_LT(size, 25u * 1024); // a checkpoint a second; the game keeps one every two
+}
+
+// The recorded player's F12 presses were theirs: a replay asks for no screenshot of its own.
+TEST(Replay, RecordedF12PressesAskForNoScreenshot) {
+    simStartGame(1, 31, EVERY);
+    int pressed = 0;
+    for (int t = 0; t < 200; ++t) {
+        SimInput in;
+        in.f12 = t % 20 == 5;
+        simTick(in);
+        if (screenshotRequested) ++pressed;
+        screenshotRequested = false;
+    }
+    finishRecording();
+    recorded = liveRecording;
+    ASSERT_GT(pressed, 0) << "the game itself asks for a screenshot on F12";
+    replayStart(recorded);
+    for (int t = 1; t <= recorded.tickCount; ++t) {
+        replayRunTo(t);
+        ASSERT_FALSE(screenshotRequested) << "tick " << t;
+    }
+    EXPECT_TRUE(replayFinished());
+    EXPECT_LT(replayMismatch().tick, 0);
+    replayStop();
 }
 
 } // namespace

@@ -269,6 +269,18 @@ TEST_F(TopTenFiles, ALinkWithALongTargetIsFollowed) {
     EXPECT_TRUE(fs::is_symlink(TOPTEN_FILE_NAME));
 }
 
+// Links that cannot be followed store nothing, and say so in the log.
+TEST_F(TopTenFiles, ALinkThatCannotBeFollowedIsLogged) {
+    fs::create_symlink("loop.b", "loop.a");
+    fs::create_symlink("loop.a", "loop.b");
+    fs::create_symlink("loop.a", TOPTEN_FILE_NAME);
+    topten_test::LogCapture log;
+    const Bytes next = tableBytes(60000);
+    EXPECT_FALSE(replaceFileContents(TOPTEN_FILE_NAME, next.data(), next.size()));
+    EXPECT_EQ(std::vector<std::string>{"TOPTEN2.DAT not saved: its links go round in a loop."},
+              log.take());
+}
+
 // A disk with no room (no free blocks, then no free inodes either): nothing is written in
 // place, the table and the last game's recording stay as they were, and the log says why.
 TEST_F(TopTenFiles, AFullDiskLeavesTheOldTableAndRecordingWhole) {
