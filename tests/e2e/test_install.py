@@ -10,6 +10,7 @@ import os
 import pwd
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -64,15 +65,20 @@ class Launched:
         return self.g.__exit__(*exc)
 
 
-def launch(g, prefix, xdg, cwd, path=None, home=None, user=None):
+def launch(g, prefix, xdg, cwd, path=None, home=None, user=None, tmpdir=None):
     """Starts the installed launcher as a desktop would: no ALLEGRO, no terminal, a per-user
-    XDG dir (or, with xdg None, only a HOME); `user` runs it as that account."""
+    XDG dir (or, with xdg None, only a HOME; with home "" not even that); `user` runs it as
+    that account."""
     env = g.env()
     env.pop("ALLEGRO", None)
     env.pop("XDG_DATA_HOME", None)
     if xdg:
         env["XDG_DATA_HOME"] = xdg
-    env["HOME"] = home or os.path.join(xdg, "home")
+    env["HOME"] = home or os.path.join(xdg or "", "home")
+    if home == "":
+        env.pop("HOME")
+    if tmpdir:
+        env["TMPDIR"] = tmpdir
     if path:
         env["PATH"] = path
     cmd = [os.path.join(prefix, "bin", "zarnok")]
@@ -269,6 +275,42 @@ try:
                 with open(said) as f:
                     check(any(note[0] in w for w in f.read().splitlines()),
                           "the note was not shown in a dialog")
+
+    # No HOME at all, as a stripped environment starts it: the passwd entry's home (unwritable
+    # for this account) and then a temporary directory. A quit signal to the launcher, which
+    # has no terminal, reaches the game; the launcher ends with its status and leaves nothing
+    # in TMPDIR.
+    if os.geteuid() == 0:
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            name = signal.Signals(sig).name
+            tmp = tempfile.mkdtemp(prefix="tmp-", dir=top)
+            os.chmod(tmp, 0o1777)
+            with Launched(True, prefix, None, "/", None, home="", user=READONLY_USER,
+                          path=nodialog, tmpdir=tmp) as g:
+                deadline = time.time() + 30
+                while not reasons(g) and time.time() < deadline and g.running():
+                    time.sleep(0.1)
+                note = reasons(g)
+                m = re.match(r"zarnok: cannot write (\S+); playing from (\S+),",
+                             note[0] if note else "")
+                home = pwd.getpwnam(READONLY_USER).pw_dir
+                if not check(m is not None and m.group(1) == home + "/.local/share/zarnok",
+                             "no HOME: stderr %r" % g.stderr_text()):
+                    continue
+                g.workdir = m.group(2)
+                g.wait_for_log(ROW[25], timeout=30)
+                g.wait_window()
+                g.proc.send_signal(sig)
+                try:
+                    status = g.wait_exit(timeout=20)
+                except Exception as e:
+                    check(False, "%s to the launcher: %s" % (name, e))
+                    continue
+                check(status == 128 + sig, "%s to the launcher: status %r" % (name, status))
+                check(not os.path.exists(m.group(2)) and not os.listdir(tmp),
+                      "%s: left behind in TMPDIR: %r" % (name, os.listdir(tmp)))
+                running = subprocess.run(["pgrep", "-a", "-f", prefix], capture_output=True, text=True)
+                check(running.stdout == "", "%s: the game runs on: %r" % (name, running.stdout))
 
 finally:
     for root, dirs, _ in os.walk(top):
