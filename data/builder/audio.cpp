@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths.h"
 #include "synth.h"
 
 // The seven sound effects. Each is built from noise, filtered sweeps and decaying tones,
@@ -60,9 +61,9 @@ Effect hit() {
         double t = static_cast<double>(i) / r;
         double ring = 0;
         for (int k = 0; k < 5; k++)
-            ring += amp[k] * std::sin(2 * PI * hz[k] * t) * decay(t, tau[k]);
+            ring += amp[k] * maths::sin(2 * PI * hz[k] * t) * decay(t, tau[k]);
         click.run(noise.next(), 3000, 0.7f, r);
-        float knock = static_cast<float>(std::sin(2 * PI * 220 * t)) * decay(t, 0.025);
+        float knock = static_cast<float>(maths::sin(2 * PI * 220 * t)) * decay(t, 0.025);
         b[i] =
             0.45f * static_cast<float>(ring) + 0.9f * click.high * decay(t, 0.006) + 0.5f * knock;
     }
@@ -106,7 +107,7 @@ Effect explosion(const Blast& x) {
     // Sparks: tiny band-passed bursts whose loudness falls with time.
     Noise scatter(x.seed * 7 + 3);
     for (int c = 0; c < x.crackles; c++) {
-        double at = x.seconds * 0.6 * std::pow(scatter.unit(), 1.5);
+        double at = x.seconds * 0.6 * maths::pow(scatter.unit(), 1.5);
         double len = 0.004 + 0.012 * scatter.unit();
         float centre = 900 + 3500 * scatter.unit();
         float level = 0.5f * (0.4f + 0.6f * scatter.unit()) * decay(at, x.seconds * 0.3);
@@ -114,7 +115,7 @@ Effect explosion(const Blast& x) {
         size_t start = static_cast<size_t>(at * r), n = static_cast<size_t>(len * r);
         for (size_t k = 0; k < n && start + k < b.size(); k++) {
             bp.run(scatter.next(), centre, 2.0f, r);
-            float env = static_cast<float>(std::sin(PI * k / n));
+            float env = static_cast<float>(maths::sin(PI * k / n));
             b[start + k] += level * bp.band * env * 2.0f;
         }
     }
@@ -139,7 +140,7 @@ Effect demolition() {
     }
     Noise scatter(0xB1C4);
     for (int c = 0; c < 34; c++) {
-        double at = seconds * 0.85 * std::pow(scatter.unit(), 1.6);
+        double at = seconds * 0.85 * maths::pow(scatter.unit(), 1.6);
         double len = 0.01 + 0.035 * scatter.unit();
         float centre = 600 + 3200 * scatter.unit();
         float level = (0.25f + 0.55f * scatter.unit()) * static_cast<float>(1 - at / seconds);
@@ -170,14 +171,15 @@ Effect waveStart() {
         double since = t - starts[n];
         double hz = notes[n];
         if (n > 0 && since < 0.015) hz = notes[n - 1] + (notes[n] - notes[n - 1]) * since / 0.015;
-        if (n == 3 && since > 0.12) hz *= 1 + 0.012 * std::sin(2 * PI * 6 * (since - 0.12));
+        if (n == 3 && since > 0.12) hz *= 1 + 0.012 * maths::sin(2 * PI * 6 * (since - 0.12));
         phase += 2 * PI * hz / r;
         sub += PI * hz / r;
         // Each note gets a short accent that rises and falls smoothly from the held level,
         // so the steps between notes do not click.
         float accent = decay(since, 0.03) * static_cast<float>(since < 0.005 ? since / 0.005 : 1);
         float level = (0.8f + 0.2f * accent) * (n < 3 ? 1.0f : decay(since, 0.45));
-        float tone = 0.55f * squareAt(phase, hz, 7000) + 0.35f * static_cast<float>(std::sin(sub));
+        float tone =
+            0.55f * squareAt(phase, hz, 7000) + 0.35f * static_cast<float>(maths::sin(sub));
         whoosh.run(noise.next(), static_cast<float>(400 + 3000 * t), 1.2f, r);
         float air =
             whoosh.band * 0.25f * static_cast<float>(t < 0.4 ? t / 0.4 : decay(t - 0.4, 0.12));

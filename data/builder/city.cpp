@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "maths.h"
 #include "art.h"
 #include "palette.h"
 
@@ -46,7 +47,7 @@ void frameColumns(Picture& p, int top, int bottom) {
 
 // Earth with faint strata, dark enough to make the tunnel lining stand out.
 uint8_t soil(int x, int y) {
-    float band = 0.5f + 0.35f * std::sin(y * 0.45f + std::sin(x * 0.07f) * 2.0f);
+    float band = 0.5f + 0.35f * maths::sin(y * 0.45f + maths::sin(x * 0.07f) * 2.0f);
     return rampDither(EARTH + 2, 5, band, x, y);
 }
 
@@ -196,7 +197,7 @@ Picture brokenTop() {
     Rng rng(58);
     std::array<int, 40> top{};
     for (int x = 0; x < 40; x++) {
-        float base = 9.0f + 4.0f * std::sin(x * 0.55f) + rng.below(3);
+        float base = 9.0f + 4.0f * maths::sin(x * 0.55f) + rng.below(3);
         if (x < 2 || x > 37) base -= 5; // the corner columns stand higher
         top[x] = std::max(2, static_cast<int>(base));
     }

@@ -2,6 +2,7 @@
 // per frame, lit from the top left after turning so the light stays put.
 #include <cmath>
 
+#include "maths.h"
 #include "art.h"
 #include "palette.h"
 
@@ -67,8 +68,8 @@ Picture shape(int size, uint32_t seed) {
     for (int i = 0; i < n; i++) {
         float a = TAU * (i + rng.unit() * 0.5f) / n;
         float d = r * (0.55f + 0.45f * rng.unit());
-        pts.push_back(c + d * std::cos(a));
-        pts.push_back(c + d * std::sin(a) * (0.6f + 0.4f * rng.unit()));
+        pts.push_back(c + d * maths::cos(a));
+        pts.push_back(c + d * maths::sin(a) * (0.6f + 0.4f * rng.unit()));
     }
     p.polygon(pts, 1);
     int sy = size / 2 - 1 + rng.below(2);

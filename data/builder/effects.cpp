@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths.h"
 #include "art.h"
 #include "palette.h"
 
@@ -47,7 +48,7 @@ Frames explosion() {
         float a = TAU * (i + rng.unit() * 0.6f) / 9.0f;
         float d = 0.42f + rng.unit() * 0.2f;
         blobs.push_back(
-            {d * std::cos(a), d * std::sin(a) * 0.9f - 0.08f, 0.42f + rng.unit() * 0.18f});
+            {d * maths::cos(a), d * maths::sin(a) * 0.9f - 0.08f, 0.42f + rng.unit() * 0.18f});
     }
     struct Spark {
         float a, speed;
@@ -61,7 +62,7 @@ Frames explosion() {
         Picture p(48, 48);
         // Frames 0..6 swell to the full ball, 7 is the brightest and biggest (the building hit
         // starts there), then the ball cools into smoke that breaks up.
-        float radius = 5.0f + 13.0f * (1.0f - std::exp(-(t + 0.6f) / 2.6f));
+        float radius = 5.0f + 13.0f * (1.0f - maths::exp(-(t + 0.6f) / 2.6f));
         float heat = t <= 7 ? 1.0f : 1.0f - (t - 7) / 9.0f;
         float breakUp = t <= 8 ? 0.0f : (t - 8) / 7.0f;
         for (int y = 0; y < 48; y++)
@@ -81,8 +82,8 @@ Frames explosion() {
         if (t >= 2 && t <= 12)
             for (const Spark& s : sparks) {
                 float r = sr * s.speed;
-                int x = static_cast<int>(24.0f + r * std::cos(s.a)),
-                    y = static_cast<int>(24.0f + r * std::sin(s.a));
+                int x = static_cast<int>(24.0f + r * maths::cos(s.a)),
+                    y = static_cast<int>(24.0f + r * maths::sin(s.a));
                 p.set(x, y, t < 8 ? pal::ramp(pal::FIRE, 1) : pal::ramp(pal::FIRE, 5));
             }
         out.push_back(p);
@@ -96,7 +97,7 @@ Frames muzzleFlash() {
     std::vector<Blob> puffs;
     for (int i = 0; i < 6; i++) {
         float a = TAU * i / 6.0f + rng.unit() * 0.5f;
-        puffs.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), 0.55f + rng.unit() * 0.2f});
+        puffs.push_back({0.5f * maths::cos(a), 0.5f * maths::sin(a), 0.55f + rng.unit() * 0.2f});
     }
     for (int t = 0; t < 12; t++) {
         Picture p(24, 24);
@@ -106,8 +107,8 @@ Frames muzzleFlash() {
             for (int k = 0; k < 8; k++) {
                 float a = TAU * k / 8.0f + 0.39f;
                 float l = (k % 2 ? 0.6f : 1.0f) * len;
-                p.thickLine(12.0f, 12.0f, 12.0f + l * std::cos(a), 12.0f + l * std::sin(a), 0.8f,
-                            fireColour(0.75f - t * 0.12f));
+                p.thickLine(12.0f, 12.0f, 12.0f + l * maths::cos(a), 12.0f + l * maths::sin(a),
+                            0.8f, fireColour(0.75f - t * 0.12f));
             }
             p.disc(12.0f, 12.0f, 5.0f - t, fireColour(0.85f - t * 0.1f));
             p.disc(12.0f, 12.0f, 3.0f - t * 0.6f, pal::WHITE);
@@ -147,7 +148,7 @@ Frames hitFlash() {
         float ring = 2.0f + 7.0f * k;
         for (int y = 0; y < 20; y++)
             for (int x = 0; x < 20; x++) {
-                float d = std::hypot(x + 0.5f - 10.0f, y + 0.5f - 10.0f);
+                float d = maths::hypot(x + 0.5f - 10.0f, y + 0.5f - 10.0f);
                 if (std::fabs(d - ring) < 1.0f - k * 0.4f && grain(x, y, t) > k * 0.7f)
                     p.set(x, y,
                           pal::ramp(pal::PLASMA, std::min(15, 2 + static_cast<int>(k * 12.0f))));
@@ -155,10 +156,10 @@ Frames hitFlash() {
         for (size_t i = 0; i < rays.size(); i++) {
             float r0 = ring * 0.6f, r1 = ring * (1.1f + 0.15f * (i % 3));
             if (k > 0.75f && i % 2) continue;
-            p.line(static_cast<int>(10 + r0 * std::cos(rays[i])),
-                   static_cast<int>(10 + r0 * std::sin(rays[i])),
-                   static_cast<int>(10 + r1 * std::cos(rays[i])),
-                   static_cast<int>(10 + r1 * std::sin(rays[i])),
+            p.line(static_cast<int>(10 + r0 * maths::cos(rays[i])),
+                   static_cast<int>(10 + r0 * maths::sin(rays[i])),
+                   static_cast<int>(10 + r1 * maths::cos(rays[i])),
+                   static_cast<int>(10 + r1 * maths::sin(rays[i])),
                    t < 5 ? pal::WHITE : pal::ramp(pal::PLASMA, 5));
         }
         if (t < 4) {
@@ -195,7 +196,7 @@ Frames trailRare() {
         float r = 2.0f + 3.8f * k;
         for (int y = 0; y < 12; y++)
             for (int x = 0; x < 12; x++) {
-                float d = std::hypot(x + 0.5f - 6.0f, y + 0.5f - 6.0f - k * 1.5f);
+                float d = maths::hypot(x + 0.5f - 6.0f, y + 0.5f - 6.0f - k * 1.5f);
                 if (d > r) continue;
                 float g = grain(x, y, 9);
                 if (g < k * 0.85f) continue;

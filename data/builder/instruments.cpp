@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths.h"
 #include "synth.h"
 
 using namespace synth;
@@ -49,7 +50,7 @@ it::Sample snare() {
         double t = static_cast<double>(i) / r;
         hp.run(noise.next(), 1500, 0.7f, r);
         lp.run(hp.high, 9000, 0.7f, r);
-        double tone = std::sin(2 * PI * 190 * t) + 0.6 * std::sin(2 * PI * 330 * t);
+        double tone = maths::sin(2 * PI * 190 * t) + 0.6 * maths::sin(2 * PI * 330 * t);
         b[i] = 0.9f * lp.low * decay(t, 0.085) + 0.5f * static_cast<float>(tone) * decay(t, 0.045);
     }
     return make("snare", r, b, 0.9f, 0.3, 30);
@@ -66,7 +67,7 @@ it::Sample hat(const char* name, double seconds, double tau, uint32_t seed) {
         double t = static_cast<double>(i) / r;
         double ring = 0;
         for (double f : metal)
-            ring += std::sin(2 * PI * f * t) > 0 ? 0.15 : -0.15;
+            ring += maths::sin(2 * PI * f * t) > 0 ? 0.15 : -0.15;
         hp.run(noise.next() + static_cast<float>(ring), 7000, 0.8f, r);
         b[i] = hp.high * decay(t, tau);
     }
@@ -98,7 +99,7 @@ it::Sample bass() {
     for (size_t i = 0; i < b.size(); i++) {
         double t = static_cast<double>(i) / r;
         double phase = 2 * PI * f0 * t;
-        float raw = sawAt(phase, f0, 16000) + 0.6f * static_cast<float>(std::sin(phase));
+        float raw = sawAt(phase, f0, 16000) + 0.6f * static_cast<float>(maths::sin(phase));
         lp.run(raw, static_cast<float>(250 + 2200 * decay(t, 0.09)), 2.2f, r);
         b[i] = lp.low * (0.55f + 0.45f * decay(t, 0.15)) * decay(t, 1.5);
     }
@@ -117,13 +118,13 @@ it::Sample pad() {
         double s = 0;
         for (int c : voices)
             for (int h = 1; h <= 30; h++)
-                s += std::sin(2 * PI * c * h * static_cast<double>(i) / loop) / h /
+                s += maths::sin(2 * PI * c * h * static_cast<double>(i) / loop) / h /
                      (1 + (h / 6.0) * (h / 6.0));
         b[i] = static_cast<float>(s);
     }
     normalise(b, 0.8f);
     for (int i = 0; i < lead; i++)
-        b[i] *= static_cast<float>(0.5 - 0.5 * std::cos(PI * i / lead));
+        b[i] *= static_cast<float>(0.5 - 0.5 * maths::cos(PI * i / lead));
     it::Sample s;
     s.name = "pad";
     s.c5Speed = WAVE_RATE;
@@ -142,7 +143,7 @@ it::Sample leadSynth() {
         double phase = 2 * PI * static_cast<double>(i) / CYCLE;
         double s = 0;
         for (int h = 1; h <= 14; h++)
-            s += 2 / (h * PI) * std::sin(h * PI * 0.25) * std::cos(h * phase) / (1 + h / 10.0);
+            s += 2 / (h * PI) * maths::sin(h * PI * 0.25) * maths::cos(h * phase) / (1 + h / 10.0);
         double x = static_cast<double>(i) / (held * CYCLE);
         double level = x < 1 ? 0.7 + 0.3 * (1 - x) * (1 - x) : 0.7;
         b[i] = static_cast<float>(s * level);
@@ -151,7 +152,7 @@ it::Sample leadSynth() {
     // Fade in by hand: the end of the loop must stay exactly as built.
     const int in = WAVE_RATE / 1000;
     for (int i = 0; i < in; i++)
-        b[i] *= static_cast<float>(0.5 - 0.5 * std::cos(PI * i / in));
+        b[i] *= static_cast<float>(0.5 - 0.5 * maths::cos(PI * i / in));
     it::Sample s;
     s.name = "lead";
     s.c5Speed = WAVE_RATE;
@@ -169,7 +170,7 @@ it::Sample pluck() {
         double t = static_cast<double>(i) / r;
         double s = 0;
         for (int h = 1; h <= 24; h++)
-            s += std::sin(2 * PI * h * MIDDLE_C * t) / h * std::exp(-t * (4 + 2.2 * h));
+            s += maths::sin(2 * PI * h * MIDDLE_C * t) / h * maths::exp(-t * (4 + 2.2 * h));
         b[i] = static_cast<float>(s);
     }
     return make("pluck", r, b, 0.85f, 0.5, 30);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths.h"
+
 Picture::Picture(int width, int height, uint8_t fillColour)
     : w(width), h(height), px(static_cast<size_t>(width) * height, fillColour) {}
 
@@ -135,7 +137,7 @@ Picture Picture::crop(int x, int y, int cw, int ch) const {
 
 Picture Picture::rotated(float deg, int size) const {
     Picture out(size, size);
-    float a = deg * 3.14159265f / 180.0f, ca = std::cos(a), sa = std::sin(a);
+    float a = deg * 3.14159265f / 180.0f, ca = maths::cos(a), sa = maths::sin(a);
     float ocx = size / 2.0f, ocy = size / 2.0f, icx = w / 2.0f, icy = h / 2.0f;
     for (int y = 0; y < size; y++)
         for (int x = 0; x < size; x++) {

@@ -1,6 +1,7 @@
 // Saucers, bombs, drill bombs, shells and the crosshair.
 #include <cmath>
 
+#include "maths.h"
 #include "art.h"
 #include "palette.h"
 
@@ -39,9 +40,9 @@ void rimLights(Picture& p, const Hull& c, float cx, int row, float rx, int count
     p.hline(static_cast<int>(cx - rx), static_cast<int>(cx + rx) - 1, row, c.deep);
     for (int k = 0; k < count; k++) {
         float a = TAU * (k + phase) / count;
-        float s = std::sin(a);
+        float s = maths::sin(a);
         if (s < 0.0f) continue; // the far side is hidden by the hull
-        int x = static_cast<int>(std::floor(cx + (rx - 1.0f) * std::cos(a)));
+        int x = static_cast<int>(std::floor(cx + (rx - 1.0f) * maths::cos(a)));
         uint8_t col =
             s > 0.7f ? pal::WHITE : (s > 0.35f ? pal::ramp(pal::FIRE, 1) : pal::ramp(pal::FIRE, 4));
         p.set(x, row, col);
@@ -96,7 +97,7 @@ Frames saucerBig() {
     Frames out;
     for (int f = 0; f < 8; f++) {
         Picture p(52, 24);
-        float pulse = 0.5f + 0.5f * std::cos(TAU * f / 8.0f);
+        float pulse = 0.5f + 0.5f * maths::cos(TAU * f / 8.0f);
         // engine glow below, pulsing
         p.ellipse(26.0f, 18.5f, 8.0f + 2.0f * pulse, 3.5f + pulse, pal::ramp(pal::FIRE, 6));
         p.ellipse(26.0f, 18.0f, 5.0f + 2.0f * pulse, 2.5f, pal::ramp(pal::FIRE, 2));
@@ -181,8 +182,8 @@ Frames shell() {
         p.disc(4.0f, 4.0f, 2.6f, pal::ramp(pal::PLASMA, 3));
         p.disc(4.0f, 4.0f, 1.4f, pal::WHITE);
         float a = TAU * f / 8.0f;
-        p.set(static_cast<int>(4.0f + 3.0f * std::cos(a)),
-              static_cast<int>(4.0f + 3.0f * std::sin(a)), pal::WHITE);
+        p.set(static_cast<int>(4.0f + 3.0f * maths::cos(a)),
+              static_cast<int>(4.0f + 3.0f * maths::sin(a)), pal::WHITE);
         out.push_back(p);
     }
     return out;
@@ -193,8 +194,8 @@ Picture crosshair() {
     for (int a = 0; a < 360; a += 2) {
         if (a % 90 < 14 || a % 90 > 76) continue; // gaps where the ticks run
         float r = a * TAU / 360.0f;
-        p.set(static_cast<int>(std::lround(20 + 9 * std::cos(r))),
-              static_cast<int>(std::lround(20 + 9 * std::sin(r))), pal::ramp(pal::PLASMA, 3));
+        p.set(static_cast<int>(std::lround(20 + 9 * maths::cos(r))),
+              static_cast<int>(std::lround(20 + 9 * maths::sin(r))), pal::ramp(pal::PLASMA, 3));
     }
     for (int d = 5; d <= 15; d++) {
         uint8_t c = d < 12 ? pal::WHITE : pal::ramp(pal::PLASMA, 3);

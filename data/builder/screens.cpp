@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "maths.h"
 #include "art.h"
 #include "palette.h"
 
@@ -114,10 +115,10 @@ Picture menuBackground() {
     auto ring = [&](bool nearHalf) {
         for (int a = 0; a < 1440; a++) {
             float t = a * 3.14159265f / 720.0f;
-            if ((std::sin(t) >= 0.0f) != nearHalf) continue;
+            if ((maths::sin(t) >= 0.0f) != nearHalf) continue;
             for (float rr : {54.0f, 57.0f, 60.0f}) {
-                float x = pcx + rr * std::cos(t),
-                      y = pcy + rr * 0.24f * std::sin(t) - (x - pcx) * 0.18f;
+                float x = pcx + rr * maths::cos(t),
+                      y = pcy + rr * 0.24f * maths::sin(t) - (x - pcx) * 0.18f;
                 p.set(static_cast<int>(x), static_cast<int>(y),
                       ramp(VIOLET, rr == 57.0f ? 14 : 11));
             }
@@ -128,7 +129,7 @@ Picture menuBackground() {
         for (int x = 0; x < 640; x++) {
             float dx = x + 0.5f - pcx, dy = y + 0.5f - pcy, d = std::sqrt(dx * dx + dy * dy);
             if (d <= pr) {
-                float band = 0.5f + 0.2f * std::sin((dy + dx * 0.3f) * 0.35f);
+                float band = 0.5f + 0.2f * maths::sin((dy + dx * 0.3f) * 0.35f);
                 float lit = band + 0.45f - (dx + dy) / (2.2f * pr);
                 p.set(x, y, rampDither(VIOLET, 10, lit, x, y));
             }
@@ -154,7 +155,7 @@ Picture screenBackground() {
         for (int x = 0; x < 640; x++)
             p.set(x, y, ramp(SKY, 2));
     for (int k = 1; k < 8; k++) {
-        int y = horizon + static_cast<int>(std::pow(k / 11.0f, 1.8f) * 33.0f);
+        int y = horizon + static_cast<int>(maths::pow(k / 11.0f, 1.8f) * 33.0f);
         p.hline(0, 639, y, ramp(VIOLET, 2 + k / 3));
     }
     for (int k = -14; k <= 14; k++)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths.h"
+
 namespace synth {
 
 float Noise::next() {
@@ -14,7 +16,7 @@ float Noise::next() {
 
 void Filter::run(float in, float cutoffHz, float q, float rate) {
     float fc = std::min(cutoffHz, rate * 0.45f);
-    float g = static_cast<float>(std::tan(PI * fc / rate));
+    float g = static_cast<float>(maths::tan(PI * fc / rate));
     float k = 1.0f / q;
     float a1 = 1.0f / (1.0f + g * (g + k));
     float a2 = g * a1;
@@ -34,11 +36,11 @@ Buffer silence(double seconds, int rate) {
 }
 
 float decay(double t, double tau) {
-    return static_cast<float>(std::exp(-t / tau));
+    return static_cast<float>(maths::exp(-t / tau));
 }
 
 float Sweep::next(double freqHz, int rate) {
-    float v = static_cast<float>(std::sin(phase));
+    float v = static_cast<float>(maths::sin(phase));
     phase += 2 * PI * freqHz / rate;
     if (phase > 2 * PI) phase -= 2 * PI;
     return v;
@@ -55,14 +57,14 @@ static double bandWeight(double harmonicHz, double limitHz) {
 float squareAt(double phase, double freqHz, double limitHz) {
     double s = 0;
     for (int k = 1; k * freqHz < limitHz; k += 2)
-        s += bandWeight(k * freqHz, limitHz) * std::sin(k * phase) / k;
+        s += bandWeight(k * freqHz, limitHz) * maths::sin(k * phase) / k;
     return static_cast<float>(s * 4 / PI);
 }
 
 float sawAt(double phase, double freqHz, double limitHz) {
     double s = 0;
     for (int k = 1; k * freqHz < limitHz; k++)
-        s += bandWeight(k * freqHz, limitHz) * std::sin(k * phase) / k;
+        s += bandWeight(k * freqHz, limitHz) * maths::sin(k * phase) / k;
     return static_cast<float>(s * 2 / PI);
 }
 
@@ -70,9 +72,9 @@ void fadeEdges(Buffer& b, int rate, double inMs, double outMs) {
     size_t in = std::min(b.size(), static_cast<size_t>(inMs * rate / 1000));
     size_t out = std::min(b.size(), static_cast<size_t>(outMs * rate / 1000));
     for (size_t i = 0; i < in; i++)
-        b[i] *= static_cast<float>(0.5 - 0.5 * std::cos(PI * i / in));
+        b[i] *= static_cast<float>(0.5 - 0.5 * maths::cos(PI * i / in));
     for (size_t i = 0; i < out; i++)
-        b[b.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(PI * i / out));
+        b[b.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * maths::cos(PI * i / out));
     if (!b.empty()) {
         b.front() = 0;
         b.back() = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "maths.h"
 #include "art.h"
 #include "fonts.h"
 #include "palette.h"
@@ -138,7 +139,7 @@ Picture badgeDumb() {
     p.rect(6, 6, 27, 17, ramp(SKY, 2));
     for (int x = 7; x < 27; x++) {
         int y = 11 + static_cast<int>(
-                         std::lround(3.5 * std::sin((x - 7) * 0.7) * std::cos((x - 7) * 0.15)));
+                         std::lround(3.5 * maths::sin((x - 7) * 0.7) * maths::cos((x - 7) * 0.15)));
         p.set(x, y, ramp(PLASMA, 4));
     }
     return p;
@@ -163,7 +164,7 @@ Picture badgeAuthor() {
     p.rect(6, 50, 57, 56, ramp(ROCK, 2));
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++) {
-            float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
+            float d = maths::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
             if (d > 29.5f && d <= 31.5f) p.set(x, y, d < 30.5f ? ramp(STEEL, 7) : ramp(STEEL, 3));
             if (d > 31.5f) p.set(x, y, menu.get(556 + x, 396 + y));
         }

@@ -1,6 +1,8 @@
 #include "game/portable_math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 // The method, for the next maintainer: the argument is brought into a small interval around
@@ -65,7 +67,7 @@ DoubleDouble reduceQuarterTurns(double x, int& n) {
 
 // sin(h + l) for |h| <= pi/4 + a hair, |l| tiny: h + h^3 (S1 + h^2 (S2 + ...)) + l cos h.
 // The first left-out term, h^19 / 19!, is below 1e-19.
-double sinKernel(double h, double l) {
+DoubleDouble sinKernelParts(double h, double l) {
     constexpr double S1 = -1.0 / 6.0;
     constexpr double S2 = 1.0 / 120.0;
     constexpr double S3 = -1.0 / 5040.0;
@@ -77,13 +79,19 @@ double sinKernel(double h, double l) {
     const double z = h * h;
     const double v = z * h;
     const double p = S1 + z * (S2 + z * (S3 + z * (S4 + z * (S5 + z * (S6 + z * (S7 + z * S8))))));
-    return h + (v * p + l * (1.0 - 0.5 * z));
+    const double small = v * p + l * (1.0 - 0.5 * z);
+    const double hi = h + small;
+    return {hi, small - (hi - h)}; // |small| < |h|: the rounding of hi, exactly
+}
+
+double sinKernel(double h, double l) {
+    return sinKernelParts(h, l).hi;
 }
 
 // cos(h + l) for |h| <= pi/4 + a hair: 1 - h^2/2 + h^4 (C2 + h^2 (C3 + ...)) - l sin h, with
 // h^2 exact and the rounding of 1 - h^2/2 carried, as that is where the result's bits are made.
 // The first left-out term, h^20 / 20!, is below 1e-20.
-double cosKernel(double h, double l) {
+DoubleDouble cosKernelParts(double h, double l) {
     constexpr double C2 = 1.0 / 24.0;
     constexpr double C3 = -1.0 / 720.0;
     constexpr double C4 = 1.0 / 40320.0;
@@ -99,7 +107,21 @@ double cosKernel(double h, double l) {
     const double q =
         C2 + zz * (C3 + zz * (C4 + zz * (C5 + zz * (C6 + zz * (C7 + zz * (C8 + zz * C9))))));
     const double carried = (1.0 - w) - half; // exact: the rounding of w
-    return w + (carried + ((zz * zz * q - 0.5 * z.lo) - h * l));
+    const double tail = carried + ((zz * zz * q - 0.5 * z.lo) - h * l);
+    const double hi = w + tail;
+    return {hi, tail - (hi - w)}; // |tail| < w: the rounding of hi, exactly
+}
+
+double cosKernel(double h, double l) {
+    return cosKernelParts(h, l).hi;
+}
+
+// (a.hi + a.lo) / (b.hi + b.lo), with the quotient's own rounding corrected.
+double divideParts(const DoubleDouble& a, const DoubleDouble& b) {
+    const double q = a.hi / b.hi;
+    const DoubleDouble qb = twoProduct(q, b.hi);
+    const double rest = (((a.hi - qb.hi) - qb.lo) + a.lo) - q * b.lo;
+    return q + rest / b.hi;
 }
 
 // atan(k/8) for k = 2..8 as the nearest double and the rest.
@@ -149,7 +171,114 @@ DoubleDouble atanUnit(double u, double ul) {
     return {hi, (s.hi - hi) + lo};
 }
 
+// ln 2 in two parts, the first of 32 bits so that k times it is exact for |k| < 2^21.
+constexpr double LN2_1 = 0x1.62e42ffp-1;
+constexpr double LN2_2 = -0x1.718432a1b0e26p-35;
+constexpr double INV_LN2 = 0x1.71547652b82fep+0;
+constexpr double SQRT_HALF = 0x1.6a09e667f3bcdp-1;
+
+// 2^k as a double, for -1022 <= k <= 1023.
+double powerOfTwo(int k) {
+    return std::bit_cast<double>(static_cast<uint64_t>(k + 1023) << 52);
+}
+
+// e^(h + l) for |h| <= ln2 / 2 + a hair, |l| tiny: 1 + (h + h^2 (1/2 + h (1/6 + ...))) + l e^h.
+// The first left-out term, h^15 / 15!, is below 1e-19.
+double expKernel(double h, double l) {
+    constexpr double E[13] = {1.0 / 2,          1.0 / 6,        1.0 / 24,        1.0 / 120,
+                              1.0 / 720,        1.0 / 5040,     1.0 / 40320,     1.0 / 362880,
+                              1.0 / 3628800,    1.0 / 39916800, 1.0 / 479001600, 1.0 / 6227020800,
+                              1.0 / 87178291200};
+    double p = E[12];
+    for (int i = 11; i >= 0; --i)
+        p = E[i] + h * p;
+    const double small = h * h * p + l * (1.0 + h);
+    const DoubleDouble one = twoSum(1.0, h);
+    return one.hi + (one.lo + small);
+}
+
+// log x = hi + lo for finite x > 0: x = 2^e m with m in [sqrt(1/2), sqrt(2)), f = m - 1, and
+// log(1 + f) = 2 atanh(s) with s = f / (2 + f), as f - f^2/2 + s (f^2/2 + R(s^2)).
+DoubleDouble logParts(double x) {
+    int e = 0;
+    if (x < 0x1p-1022) { // below the normal numbers: make it one first
+        x *= 0x1p54;
+        e = -54;
+    }
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    e += static_cast<int>(bits >> 52) - 1023;
+    double m = std::bit_cast<double>((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1023} << 52));
+    if (m > 2.0 * SQRT_HALF) {
+        m *= 0.5;
+        e += 1;
+    }
+    const double f = m - 1.0; // exact: m lies within a factor of two of 1
+    const double s = f / (2.0 + f);
+    const double z = s * s;
+    // R = 2z/3 + 2z^2/5 + ...; at z = 0.0295 the first left-out term is below 1e-20.
+    constexpr double L[12] = {2.0 / 3,  2.0 / 5,  2.0 / 7,  2.0 / 9,  2.0 / 11, 2.0 / 13,
+                              2.0 / 15, 2.0 / 17, 2.0 / 19, 2.0 / 21, 2.0 / 23, 2.0 / 25};
+    double r = L[11];
+    for (int i = 10; i >= 0; --i)
+        r = L[i] + z * r;
+    r *= z;
+    const double half = 0.5 * f * f;
+    const double de = e;
+    const DoubleDouble big = twoSum(de * LN2_1, f);
+    const double lo = big.lo + (de * LN2_2 - (half - s * (half + r)));
+    const double hi = big.hi + lo;
+    return {hi, (big.hi - hi) + lo};
+}
+
+// e^(h + l), for the sum anywhere.
+double expParts(double h, double l) {
+    if (h != h) return h;
+    if (h > 709.8) return std::numeric_limits<double>::infinity();
+    if (h < -745.2) return 0.0;
+    const double k = h * INV_LN2;
+    const int n = static_cast<int>(k < 0 ? k - 0.5 : k + 0.5);
+    const double dn = n;
+    const DoubleDouble r = twoSum(h - dn * LN2_1, -(dn * LN2_2)); // the first part is exact
+    const double e = expKernel(r.hi, r.lo + l);
+    if (n < -1021) return e * powerOfTwo(n + 600) * powerOfTwo(-600);
+    if (n > 1023) return e * powerOfTwo(n - 1) * 2.0;
+    return e * powerOfTwo(n);
+}
+
 } // namespace
+
+double portableTan(double x) {
+    if (!(x > -MAX_REDUCED && x < MAX_REDUCED)) return NaN;
+    int n = 0;
+    const DoubleDouble r = reduceQuarterTurns(x, n);
+    const DoubleDouble s = sinKernelParts(r.hi, r.lo);
+    const DoubleDouble c = cosKernelParts(r.hi, r.lo);
+    return n & 1 ? -divideParts(c, s) : divideParts(s, c);
+}
+
+double portableExp(double x) {
+    return expParts(x, 0.0);
+}
+
+double portableLog(double x) {
+    if (x != x || x < 0) return NaN;
+    if (x == 0) return -std::numeric_limits<double>::infinity();
+    if (x == std::numeric_limits<double>::infinity()) return x;
+    const DoubleDouble l = logParts(x);
+    return l.hi + l.lo;
+}
+
+double portablePow(double x, double y) {
+    if (x != x || y != y || x < 0) return NaN;
+    if (y == 0 || x == 1) return 1.0;
+    if (x == 0) return y > 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    if (x == std::numeric_limits<double>::infinity()) return y > 0 ? x : 0.0;
+    // x^y = e^(y log x), with y log x carried to double-double so that a large product keeps
+    // its bits.
+    const DoubleDouble l = logParts(x);
+    const DoubleDouble t = twoProduct(y, l.hi);
+    return expParts(t.hi, t.lo + y * l.lo);
+}
 
 double portableSin(double x) {
     if (!(x > -MAX_REDUCED && x < MAX_REDUCED)) return NaN;

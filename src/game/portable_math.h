@@ -22,3 +22,10 @@ float portableSinf(float x);
 float portableCosf(float x);
 // x in [-1, 1]; NaN outside. The result lies in [0, pi].
 float portableAcosf(float x);
+
+// For the datafile builder, whose pictures and sounds must be the same bytes wherever it is
+// built; same method, within 2 ulp. portableTan: |x| < 1,600,000 as above. portablePow: x >= 0.
+double portableTan(double x);
+double portableExp(double x);
+double portableLog(double x);
+double portablePow(double x, double y);

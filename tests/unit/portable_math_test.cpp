@@ -1,5 +1,6 @@
 // The game's own sin, cos, atan and acos: within 1 ulp of the exact result over every range the
-// logic uses them on, and the same bits on every build. The bits are held by a checksum of each
+// logic uses them on, and the same bits on every build; the datafile builder's tan, exp, log and
+// pow likewise, within their bounds. The bits are held by a checksum of each
 // function over a fixed set of inputs; a build that rounds one step differently (a fused
 // multiply-add, x87 precision, a coefficient changed) gets other checksums. The references are
 // the C library's functions one precision up, used only here.
@@ -211,10 +212,48 @@ TEST(PortableMath, DoubleFunctionsAreWithinOneUlpWhereverShotsAndCannonsUseThem)
     EXPECT_LE(atan.ulps, 1.0) << "at " << atan.at;
 }
 
+// The datafile builder's: decays e^(-t/tau), the shape of a scatter u^1.5 and of a horizon
+// (k/11)^1.8, a filter's tan(pi fc / rate) below a quarter turn; log only within pow.
+template <class F> void forBuilderInputs(F&& f) {
+    for (int i = 0; i < GRID; ++i)
+        f(gridPoint(-60.0, 10.0, i, GRID),                                       // exp
+          std::ldexp(gridPoint(1.0, 2.0, i, GRID), i % 80 - 40),                 // log
+          gridPoint(0.0, 1.0, i, GRID), gridPoint(1.0, 2.0, i * 7 % GRID, GRID), // pow
+          gridPoint(0.0, 1.5707, i, GRID));                                      // tan
+}
+
+TEST(PortableMath, BuilderFunctionsAreWithinTheirBoundsWhereTheBuilderUsesThem) {
+    if (LDBL_MANT_DIG <= DBL_MANT_DIG)
+        GTEST_SKIP() << "long double is no wider than double here, so there is no reference; "
+                        "the bits test holds this build to the others";
+    Worst exp, log, pow, tan;
+    forBuilderInputs([&](double e, double l, double x, double y, double t) {
+        exp.add(e, portableExp(e), expl(e));
+        log.add(l, portableLog(l), logl(l));
+        pow.add(x, portablePow(x, y), powl(x, y));
+        tan.add(t, portableTan(t), tanl(t));
+    });
+    exp.report("exp");
+    log.report("log");
+    pow.report("pow");
+    tan.report("tan");
+    EXPECT_LE(exp.ulps, 1.0) << "at " << exp.at;
+    EXPECT_LE(log.ulps, 1.0) << "at " << log.at;
+    EXPECT_LE(pow.ulps, 2.0) << "at " << pow.at;
+    EXPECT_LE(tan.ulps, 1.0) << "at " << tan.at;
+    EXPECT_EQ(portableExp(0.0), 1.0);
+    EXPECT_EQ(portableExp(1.0), 0x1.5bf0a8b145769p+1); // e, correctly rounded
+    EXPECT_EQ(portableLog(1.0), 0.0);
+    EXPECT_EQ(portablePow(2.0, 0.5), 0x1.6a09e667f3bcdp+0); // the square root of 2
+    EXPECT_EQ(portablePow(0.0, 1.5), 0.0);
+    EXPECT_EQ(portableExp(-800.0), 0.0);
+    EXPECT_TRUE(std::isnan(portableLog(-1.0)));
+}
+
 // The bits every build must reproduce, one checksum per function over the inputs above. They
 // were taken on amd64; a build that differs names itself here.
 TEST(PortableMath, EveryBuildGivesTheSameBits) {
-    Checksum sin, cos, atan, sinf, cosf, acosf;
+    Checksum sin, cos, atan, sinf, cosf, acosf, exp, log, pow, tan;
     for (int i = 0; i < GRID; ++i) {
         const double x = gridPoint(-0.5, 7.0, i, GRID);
         sin.add(portableSin(x));
@@ -234,6 +273,14 @@ TEST(PortableMath, EveryBuildGivesTheSameBits) {
         cosf.add(portableCosf(a));
         acosf.add(portableAcosf(portableCosf(a)));
     }
+    forBuilderInputs([&](double e, double l, double x, double y, double t) {
+        exp.add(portableExp(e));
+        log.add(portableLog(l));
+        pow.add(portablePow(x, y));
+        tan.add(portableTan(t));
+    });
+    std::printf("  builder bits: exp %08x log %08x pow %08x tan %08x\n", exp.h, log.h, pow.h,
+                tan.h);
     std::printf("  bits: sin %08x cos %08x atan %08x sinf %08x cosf %08x acosf %08x\n", sin.h,
                 cos.h, atan.h, sinf.h, cosf.h, acosf.h);
     EXPECT_EQ(sin.h, 0x907d9b54u);
@@ -242,6 +289,10 @@ TEST(PortableMath, EveryBuildGivesTheSameBits) {
     EXPECT_EQ(sinf.h, 0xcf22b1e9u);
     EXPECT_EQ(cosf.h, 0x25447215u);
     EXPECT_EQ(acosf.h, 0xa0112bffu);
+    EXPECT_EQ(exp.h, 0xf7f701e6u);
+    EXPECT_EQ(log.h, 0xca65d644u);
+    EXPECT_EQ(pow.h, 0x406fb110u);
+    EXPECT_EQ(tan.h, 0x0f0c461cu);
 }
 
 } // namespace
