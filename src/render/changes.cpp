@@ -109,8 +109,8 @@ bool findChanges() {
     return boxCount > 0;
 }
 
-void addChange(const Box& b) {
-    list(b);
+void addMove(const Box& was, const Box& now) {
+    changed(was, now);
 }
 
 const Box* changedBoxes() {

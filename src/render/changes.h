@@ -15,8 +15,8 @@
 // none does. The display must be laid out (layoutHud).
 bool findChanges();
 
-// Lists one more box of the screen that the window needs (where the pointer was and is).
-void addChange(const Box& b);
+// Lists one more thing that moved from `was` to `now`, as the pieces are listed (the pointer).
+void addMove(const Box& was, const Box& now);
 
 // The boxes listed since findChanges.
 const Box* changedBoxes();

@@ -142,9 +142,6 @@ void renderFrame() {
         presentWhole();
         return;
     }
-    if (!(pointerNow == pointerWas)) {
-        addChange(pointerWas);
-        addChange(pointerNow);
-    }
+    if (!(pointerNow == pointerWas)) addMove(pointerWas, pointerNow);
     presentBoxes(changedBoxes(), changedBoxCount());
 }
