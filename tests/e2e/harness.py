@@ -169,6 +169,16 @@ def parse_log_line(line):
     return stamp, entry
 
 
+NON_FILES = ("fifo", "directory", "device")
+
+
+def place_non_file(path, kind):
+    """Puts something that is no regular file at `path`: a FIFO, a directory or a device (a
+    link to /dev/zero), which the game must refuse at once instead of waiting on it."""
+    {"fifo": os.mkfifo, "directory": os.mkdir,
+     "device": lambda t: os.symlink("/dev/zero", t)}[kind](path)
+
+
 class Game:
     def __init__(self, build_dir, windowed=True, sound=False, datafile="good", workdir=None,
                  readonly=False, start=True, extra_env=None, xserver=True, screen=None,
@@ -300,12 +310,11 @@ class Game:
         elif self.datafile == "missing":
             if os.path.exists(target):
                 os.remove(target)
-        elif self.datafile in ("fifo", "directory", "device"):
+        elif self.datafile in NON_FILES:
             # Something that is no file in the datafile's place: it must be refused, not waited on.
             if os.path.exists(target):
                 os.remove(target)
-            {"fifo": os.mkfifo, "directory": os.mkdir,
-             "device": lambda t: os.symlink("/dev/zero", t)}[self.datafile](target)
+            place_non_file(target, self.datafile)
         else:
             raise HarnessError("unknown datafile variant %r" % self.datafile)
 

@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import Checks, Game, build_dir_from_argv
+from harness import NON_FILES, Checks, Game, build_dir_from_argv, place_non_file
 
 build = build_dir_from_argv()
 check = Checks()
@@ -58,10 +58,9 @@ with replay() as g:
     check("(stopped by Escape)." in g.stdout_text(), "Escape: replay's line %r" % g.stdout_text())
 
 # No file at all in the recording's place: refused at once.
-for kind in ("fifo", "directory", "device"):
+for kind in NON_FILES:
     with Game(build, windowed=True, start=False, args=["--replay", "f.zrp"]) as g:
-        {"fifo": os.mkfifo, "directory": os.mkdir,
-         "device": lambda t: os.symlink("/dev/zero", t)}[kind](g.path("f.zrp"))
+        place_non_file(g.path("f.zrp"), kind)
         g.start()
         try:
             status = g.wait_exit(timeout=20)
