@@ -11,6 +11,12 @@ DEB_DIR    ?= build-deb
 WIN_BUILD  ?= build-win
 RUN_DIR    ?= run
 JOBS       ?= $(shell nproc)
+# How the builds get their jobs: -j JOBS each, except under make test, where they share one pool
+# of JOBS slots (make's jobserver) so that the builds side by side do not overload the machine.
+BUILD_JOBS ?= -j $(JOBS)
+# ctest's tests at once in each phase: one a core, and four at least, since the end-to-end
+# tests mostly wait for the game (which runs paced).
+TEST_JOBS  ?= $(shell echo $$(( $(JOBS) < 4 ? 4 : $(JOBS) )))
 CMAKE_ARGS ?=
 PLAY_ARGS  ?=
 VERSION    := $(shell awk '/^project/ { print $$3 }' CMakeLists.txt)
@@ -18,7 +24,8 @@ TARBALL    := $(DIST_DIR)/zarnok-$(VERSION).tar.gz
 
 .PHONY: all deps test-deps build play test unit-test sanitize-test fuzz-test bench sheet clean \
 	figures journey-win screenshots dist deb goldens golden-replays fuzz-datafile \
-	datobject-run windows
+	datobject-run windows test-phases main-test package-test sanitize-build fuzz-build \
+	fuzz-runs fuzz-topten fuzz-recording
 
 all: build
 
@@ -30,8 +37,8 @@ test-deps:
 	@./scripts/install-deps.sh test
 
 build: test-deps
-	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	+@$(call quiet,build) sh -c 'cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null && \
+		cmake --build $(BUILD) $(BUILD_JOBS)'
 
 # For players: the display first, then only the game's packages, only the game and its
 # datafile (in a build directory of its own, without the tests), the build's chatter in a log.
@@ -50,12 +57,42 @@ play:
 	@echo "Starting Zarnok from $(RUN_DIR)/"
 	@./scripts/play.sh $(PLAY_BUILD) $(RUN_DIR) $(PLAY_ARGS)
 
-# Everything: the build's tests (unit, end-to-end, the package unpacked and started), the
-# sanitizer build's and the fuzzer's.
-test: build deb
-	@cd $(BUILD) && ZARNOK_DEB_DIR=$(abspath $(DEB_DIR)) ctest --output-on-failure
-	@$(MAKE) --no-print-directory sanitize-test
-	@$(MAKE) --no-print-directory fuzz-test
+# Everything: the build's tests (unit, end-to-end), the package built, unpacked and started, the
+# sanitizer build's tests and the fuzzers. The phases run side by side, each in its own build
+# folder, their compilers sharing JOBS slots; each phase's output shows when it ends. A failed
+# phase fails make test, the others still run to their end. At the end: each step's time and
+# the slowest tests (scripts/test_summary.py).
+#
+# A new phase joins with `TEST_PHASES += its-target`: a target that builds what it needs in a
+# folder of its own and runs its checks, each step as `$(call timed,NAME) COMMAND` so that it
+# shows in the summary, ctest with -j $(TEST_JOBS) and `$(call junit,NAME)` so that its tests
+# count among the slowest. Tests that need the machine to themselves take a RESOURCE_LOCK.
+TEST_PHASES = main-test package-test sanitize-test fuzz-test
+TEST_TIMES ?=
+# Each running phase holds one of make's slots itself; the compilers share the JOBS beside them.
+TEST_SLOTS = $(shell echo $$(( $(JOBS) + $(words $(TEST_PHASES)) )))
+TEST_SYNC  ?= -O
+timed = $(if $(TEST_TIMES),$(CURDIR)/scripts/timed.sh $(TEST_TIMES) "$(1)")
+# The same with the step's output kept in a log, shown only when the step fails (the builds).
+quiet = $(if $(TEST_TIMES),$(CURDIR)/scripts/timed.sh $(TEST_TIMES) "$(1)" --log)
+junit = $(if $(TEST_TIMES),--output-junit $(TEST_TIMES)/$(1).xml)
+
+test: test-deps
+	@rm -rf $(BUILD)-times && mkdir -p $(BUILD)-times
+	+@$(MAKE) --no-print-directory -k -j $(TEST_SLOTS) $(TEST_SYNC) BUILD_JOBS= \
+		TEST_TIMES=$(abspath $(BUILD)-times) test-phases; status=$$?; \
+		python3 scripts/test_summary.py $(BUILD)-times; exit $$status
+
+test-phases: $(TEST_PHASES)
+
+# The main build's tests but the package's, which waits for the package.
+main-test: build
+	@$(call timed,main tests) ctest --test-dir $(BUILD) -j $(TEST_JOBS) --output-on-failure \
+		-LE package $(call junit,main)
+
+package-test: build deb
+	@$(call timed,package test) env ZARNOK_DEB_DIR=$(abspath $(DEB_DIR)) ctest --test-dir $(BUILD) \
+		--output-on-failure -L package $(call junit,package)
 
 # The quick inner loop: builds only the unit tests (and the datafile they read) and runs them.
 # GTEST_FILTER narrows them, e.g. make unit-test GTEST_FILTER='OptionsTest.*'.
@@ -65,11 +102,17 @@ unit-test: test-deps
 	@cmake --build $(BUILD) -j $(JOBS) --target zarnok_unit
 	@$(BUILD)/tests/zarnok_unit --gtest_filter='$(GTEST_FILTER)'
 
-# The unit tests and the display-switch stress under AddressSanitizer and UBSan.
-sanitize-test: test-deps
-	@cmake -S . -B $(ASAN_BUILD) -DZARNOK_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -L sanitize
+# The unit tests, the datafile mutations and the display-switch stress under AddressSanitizer
+# and UBSan: only what those tests run is built.
+SANITIZE_TARGETS = zarnok zarnok_unit zarnok_datmutate
+sanitize-test: sanitize-build
+	@$(call timed,sanitizer tests) ctest --test-dir $(ASAN_BUILD) -j $(TEST_JOBS) \
+		--output-on-failure -L sanitize $(call junit,sanitize)
+
+sanitize-build: test-deps
+	+@$(call quiet,sanitizer build) sh -c 'cmake -S . -B $(ASAN_BUILD) -DZARNOK_SANITIZE=ON \
+		$(CMAKE_ARGS) >/dev/null && nice cmake --build $(ASAN_BUILD) $(BUILD_JOBS) \
+		--target $(SANITIZE_TARGETS)'
 
 # The source tarball: every file under version control (and new ones not ignored), in
 # zarnok-VERSION/. It builds on its own: make deb builds the package from it.
@@ -98,9 +141,12 @@ $(DEB_STAMP): $(TARBALL) | test-deps
 	@rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)
 	@tar -xzf $(TARBALL) -C $(DEB_DIR)
 	@echo "Building the package in $(DEB_DIR)/ (log: $(DEB_DIR)/build.log)..."
-	@cd $(DEB_DIR)/zarnok-$(VERSION) && env $(DEB_ENV) dpkg-buildpackage -b -us -uc \
-		>../build.log 2>&1 || { tail -n 30 $(DEB_DIR)/build.log; exit 1; }
-	@lintian --fail-on error --tag-display-limit 0 $(DEB_DIR)/zarnok_$(VERSION)_*.deb
+	@cd $(DEB_DIR)/zarnok-$(VERSION) && $(call timed,package build) env \
+		DEB_BUILD_OPTIONS="parallel=$(JOBS) $${DEB_BUILD_OPTIONS:-}" $(DEB_ENV) \
+		nice dpkg-buildpackage -b -us -uc >../build.log 2>&1 || \
+		{ tail -n 30 $(DEB_DIR)/build.log; exit 1; }
+	@$(call timed,lintian) lintian --fail-on error --tag-display-limit 0 \
+		$(DEB_DIR)/zarnok_$(VERSION)_*.deb
 	@ls $(DEB_DIR)/*.deb
 	@touch $@
 
@@ -111,26 +157,34 @@ $(DEB_STAMP): $(TARBALL) | test-deps
 # absolute. FUZZ_SECONDS sets the length of each run; the datafile builder runs under ASan
 # there, so its leaks at exit are not reported. The recording and datafile-object runs count an
 # input that runs for more than 10 seconds as a hang.
+# The three runs go side by side: each is one process for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 15
-fuzz-test: test-deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null
-	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) \
-		--target topten_fuzz recording_fuzz datobject_fuzz zarnok_datmutate
-	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-recording
+fuzz-test: fuzz-build
+	+@$(call timed,fuzz runs) $(MAKE) --no-print-directory -j 3 fuzz-runs
+
+fuzz-runs: fuzz-topten fuzz-recording datobject-run
+
+fuzz-build: test-deps
+	+@$(call quiet,fuzzer build) sh -c 'CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
+		-DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null && ASAN_OPTIONS=detect_leaks=0 nice \
+		cmake --build $(FUZZ_BUILD) $(BUILD_JOBS) \
+		--target topten_fuzz recording_fuzz datobject_fuzz zarnok_datmutate'
+
+fuzz-topten:
+	@mkdir -p $(FUZZ_BUILD)/corpus
 	@$(FUZZ_BUILD)/tests/fuzz/topten_fuzz -max_len=1024 -max_total_time=$(FUZZ_SECONDS) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/ \
 		$(abspath $(FUZZ_BUILD)/corpus) $(abspath tests/fuzz/corpus)
+
+fuzz-recording:
+	@mkdir -p $(FUZZ_BUILD)/corpus-recording
 	@$(FUZZ_BUILD)/tests/fuzz/recording_fuzz -max_len=8192 -timeout=10 \
 		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-artifact_prefix=$(abspath $(FUZZ_BUILD))/recording- \
 		$(abspath $(FUZZ_BUILD)/corpus-recording) $(abspath tests/fuzz/recording_corpus)
-	@$(MAKE) --no-print-directory datobject-run
 
 # The datafile-object fuzzer alone, for long runs: FUZZ_SECONDS=3600 make fuzz-datafile.
-fuzz-datafile: test-deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null
-	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS) \
-		--target datobject_fuzz zarnok_datmutate
+fuzz-datafile: fuzz-build
 	@$(MAKE) --no-print-directory datobject-run
 
 # The whole music module is a seed, so inputs may be as long as it.
@@ -178,7 +232,8 @@ sheet: build
 	@cmake --build $(BUILD) --target sheet
 
 clean:
-	rm -rf $(BUILD) $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DIST_DIR) $(DEB_DIR) $(WIN_BUILD)
+	rm -rf $(BUILD) $(BUILD)-times $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DIST_DIR) $(DEB_DIR) \
+		$(WIN_BUILD)
 
 # The golden recordings of tests/replays/golden, recorded anew by scripted players. On purpose
 # only: the unit test says which checkpoint and which part of the world changed; name that in the

@@ -30,6 +30,8 @@ import tempfile
 import time
 import zlib
 
+import xgrab
+
 GAME_W = 640
 GAME_H = 480
 SCREEN_W = 1024
@@ -199,6 +201,7 @@ class Game:
         self.xvfb = None
         self.proc = None
         self._private = None
+        self._screen = None  # the connection captures are read through
         self._stdout = None
         self._stderr = None
         # The X screen's size; the game's picture is scale x scale blocks of window pixels.
@@ -245,6 +248,9 @@ class Game:
         return False
 
     def close(self):
+        if self._screen is not None:
+            self._screen.close()
+            self._screen = None
         if self.proc is not None:
             self._kill_group(self.proc)
             self.proc = None
@@ -321,10 +327,11 @@ class Game:
         # Allegro looks for allegro.cfg beside the program or in the directory named by the
         # ALLEGRO variable, which env() points here. The windowed X11 driver keeps the picture
         # at the top left of the screen and the keyboard ungrabbed.
-        # ZARNOK_E2E_PACING=1 runs every game with pacing on, set in the same file.
+        # Games run paced, as the launcher and make play run them, set in the same file;
+        # ZARNOK_E2E_PACING=0 runs them unpaced.
         cfg = os.path.join(self.workdir, "allegro.cfg")
         text = "[graphics]\ngfx_card = XWIN\n" if self.windowed else ""
-        if os.environ.get("ZARNOK_E2E_PACING") == "1":
+        if os.environ.get("ZARNOK_E2E_PACING", "1") != "0":
             text += "[zarnok]\npacing = 1\n"
         if text:
             with open(cfg, "w") as f:
@@ -526,6 +533,45 @@ class Game:
                     pass
         return self.proc.returncode
 
+    def _switches(self):
+        """How often each thread of the game has been switched out so far, {tid: count}."""
+        counts = {}
+        task = "/proc/%d/task" % self.proc.pid
+        try:
+            tids = os.listdir(task)
+        except FileNotFoundError:
+            return counts
+        for tid in tids:
+            try:
+                with open(os.path.join(task, tid, "status")) as f:
+                    fields = dict(l.split(":", 1) for l in f if ":" in l)
+                counts[tid] = (int(fields["voluntary_ctxt_switches"])
+                               + int(fields["nonvoluntary_ctxt_switches"]))
+            except (FileNotFoundError, KeyError, ValueError):
+                pass
+        return counts
+
+    def wait_looked(self, timeout=60):
+        """Returns once input given before the call has reached the game's loops, however busy
+        the machine: every thread of the game has run since (been switched out twice, so
+        Allegro's input thread has read the X events), then the main thread twice more (its
+        loop has looked at keys and buttons since). Raises if the game does not run for
+        timeout seconds."""
+        deadline = time.time() + timeout
+        for main_only in (False, True):
+            start = self._switches()
+            while True:
+                now = self._switches()
+                if not self.running():
+                    return
+                ran = [now.get(t, c + 2) - c >= 2 for t, c in start.items()
+                       if not main_only or t == str(self.proc.pid)]
+                if all(ran):
+                    break
+                if time.time() > deadline:
+                    raise HarnessError("the game did not run for %ss after an input" % timeout)
+                time.sleep(0.005)
+
     # ----- X input and output -----
 
     def _x(self, *args, timeout=10):
@@ -602,10 +648,23 @@ class Game:
             return img
         return img.every(s)
 
+    def _grab(self, x, y, w, h):
+        """The box of the screen as an Image read in this process, or None where import must
+        do it (another pixel format, or an X server not our own)."""
+        if self.xvfb is None or self.xvfb.poll() is not None:
+            return None
+        if self._screen is None:
+            self._screen = xgrab.Screen(self.display)
+        got = self._screen.grab(x, y, w, h)
+        return Image(*got) if got else None
+
     def capture_window(self):
         """The game picture as the window shows it, (640 x 480) x scale."""
         ox, oy = self.offset
         s = self.scale
+        img = self._grab(ox, oy, GAME_W * s, GAME_H * s)
+        if img:
+            return img
         blob = self._x("import", "-window", "root", "-crop",
                        "%dx%d+%d+%d" % (GAME_W * s, GAME_H * s, ox, oy), "+repage", "-depth",
                        "8", "ppm:-", timeout=30)
@@ -625,6 +684,9 @@ class Game:
 
     def capture_screen(self):
         """The whole X screen as an Image."""
+        img = self._grab(0, 0, *self.screen)
+        if img:
+            return img
         blob = self._x("import", "-window", "root", "-depth", "8", "ppm:-", timeout=30)
         return Image.from_ppm(blob)
 

@@ -126,6 +126,15 @@ class XInput:
         self.dpy = x11.XOpenDisplay(display.encode())
         if not self.dpy:
             raise HarnessError("cannot open display %s" % display)
+        # F12 is held until the game has dumped its frame: the X server must not repeat it.
+        control = (ctypes.c_int * 8)(0, 0, 0, 0, 0, 0, self._code("F12"), 0)
+        KB_KEY, KB_AUTO_REPEAT_MODE = 1 << 6, 1 << 7
+        x11.XChangeKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+        x11.XChangeKeyboardControl(self.dpy, KB_KEY | KB_AUTO_REPEAT_MODE, control)
+        x11.XFlush(self.dpy)
+
+    def _code(self, name):
+        return self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
 
     def key(self, name, down):
         code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
@@ -176,33 +185,43 @@ def xinput(g):
 HOLD = 0.07
 
 
-def request_dump(g, timeout=15):
-    """Presses F12 in the game and returns the frame it dumps to shot.raw."""
+def request_dump(g, timeout=30):
+    """Presses F12 in the game and returns the frame it dumps to shot.raw. The key stays down
+    until the dump is there, so that the game sees it however late its next tick comes, and it
+    is pressed once: the recording of the game shows one run of F12 ticks per dump."""
     path = g.path(SHOT)
-    deadline = time.time() + timeout
-    while True:
-        try:
-            os.remove(path)
-        except FileNotFoundError:
-            pass
-        requested = time.time()
-        xi = xinput(g)
-        xi.key("F12", True)
-        time.sleep(HOLD)
-        xi.key("F12", False)
-        wait_until = min(deadline, time.time() + 2)
-        while time.time() < wait_until:
+    try:
+        os.remove(path)
+    except FileNotFoundError:
+        pass
+    xi = xinput(g)
+    requested = time.time()
+    deadline = requested + timeout
+    xi.key("F12", True)
+    try:
+        while True:
             try:
                 before = os.stat(path).st_mtime_ns
-                with open(path, "rb") as f:
-                    blob = f.read()
-                if len(blob) == W * H and os.stat(path).st_mtime_ns == before:
-                    return Dump(blob, time.time(), requested, before / 1e9)
+                if os.path.getsize(path) == W * H:
+                    break
             except FileNotFoundError:
                 pass
+            if time.time() > deadline or not g.running():
+                raise HarnessError("no frame dump within %ss of F12%s" % (timeout, g._exit_note()))
             time.sleep(0.02)
-        if time.time() > deadline:
-            raise HarnessError("no frame dump within %ss%s" % (timeout, g._exit_note()))
+    finally:
+        xi.key("F12", False)
+    # Frames drawn before the game saw the release write the dump again; read a whole one.
+    while True:
+        with open(path, "rb") as f:
+            blob = f.read()
+        after = os.stat(path).st_mtime_ns
+        if len(blob) == W * H and after == before:
+            return Dump(blob, time.time(), requested, before / 1e9)
+        before = after
+        if time.time() > deadline + 5:
+            raise HarnessError("the frame dump kept changing%s" % g._exit_note())
+        time.sleep(0.02)
 
 
 def wait_dump(g, predicate, what, timeout=30):
@@ -640,26 +659,33 @@ def start_game(g):
 
 def click(g, x, y, button=1, hold=0.25):
     """Moves and clicks in one go (a synchronous move would wait for a motion that never
-    comes when the pointer is already there). The button stays down long enough for a screen
-    loop that polls mouse_b to see it even on a busy machine."""
-    sx, sy = g.to_screen(x, y)
-    g._x("xdotool", "mousemove", str(sx), str(sy), "mousedown", str(button), "sleep",
-         str(hold), "mouseup", str(button))
+    comes when the pointer is already there). The button stays down for hold seconds and until
+    the game's loop has looked at it, so that a screen loop polling mouse_b sees it however
+    busy the machine."""
+    xi = xinput(g)
+    xi.move(*g.to_screen(x, y))
+    xi.button(button, True)
+    try:
+        time.sleep(hold)
+        g.wait_looked()
+    finally:
+        xi.button(button, False)
 
 
 def click_through(g, leaving, arrived, what, timeout=30):
-    """Clicks to leave a screen until the next one shows: clicks again only while the screen
-    to be left (leaving(capture)) is still up, so a late click is never doubled."""
-    deadline = time.time() + timeout
+    """Clicks once to leave a screen and waits until the next one shows. The click is held
+    until the game has seen it, so it is never given twice: a second one would skip the next
+    screen. leaving(capture) tells, on failure, whether the click was not taken."""
     click(g, 320, 300)
+    deadline = time.time() + timeout
     while True:
         img = g.capture()
         if arrived(img):
             return img
         if time.time() > deadline:
-            raise HarnessError("%s: not seen on screen within %ss" % (what, timeout))
-        if leaving(img):
-            click(g, 320, 300)
+            raise HarnessError("%s: not seen on screen within %ss%s" % (
+                what, timeout, " (the screen before is still up)" if leaving(img) else ""))
+        time.sleep(0.1)
 
 
 def read_wave(dump, texts):

@@ -11,8 +11,9 @@ import os
 import struct
 import time
 
+import recording
 from harness import Checks, Game, HarnessError, build_dir_from_argv
-from journey import (LARGE, MEDIUM, Datafile, Player, Texts, english_menu, read_wave,
+from journey import (LARGE, MEDIUM, TICK, Datafile, Player, Texts, english_menu, read_wave,
                      request_dump, type_text, wait_capture)
 from startup_rows import ROW
 
@@ -23,6 +24,7 @@ check = Checks()
 BODY, STOREY = 118, 57
 data = Datafile(build, [BODY, STOREY, 129])
 NAME = "Drilled"
+END_TICKS = 75  # from the loss to the end of the game
 
 
 def shown_share(dump, obj, left, top):
@@ -48,10 +50,13 @@ def game_over(dump, texts):
 with Game(build, windowed=True, sound="file") as g, Texts(build) as texts:
     try:
         english_menu(g, data, texts)
-        g.key("2", "2")
-        wait_capture(g, lambda i: any(texts.shown((i, data), LARGE, (c, 31), "c", 320, 300,
-                                                  "Difficulty-Hard", share=0.7) for c in (16, 25)),
-                     "hard difficulty in the menu")
+        # One key 2 at a time, each once the menu shows what the one before did.
+        for level in ("Normal", "Hard"):
+            g.key("2")
+            wait_capture(g, lambda i: any(texts.shown((i, data), LARGE, (c, 31), "c", 320, 300,
+                                                      "Difficulty-" + level, share=0.7)
+                                          for c in (16, 25)),
+                         "%s difficulty in the menu" % level.lower())
         g.key("1")
         first = request_dump(g, timeout=20)
         check(shown_share(first, BODY, 0, 280) > 0.95, "left cannon body not shown at the start")
@@ -84,21 +89,29 @@ with Game(build, windowed=True, sound="file") as g, Texts(build) as texts:
         while not game_over(dump, texts):
             if time.time() > deadline + 600:
                 raise HarnessError("the left tunnel was not drilled through in time")
+            # A few ticks with F12 up between two dumps keep their runs apart in the recording;
+            # a tick that misses the gap only joins the runs, which widens the check below.
+            time.sleep(5 * TICK)
             previous, dump = dump, request_dump(g)
-        # The loss came after the last dump without the message was asked for and before this
-        # one was written.
-        earliest, latest = previous.requested, dump.when
-        print("game over after %.0f s" % (latest - first.when))
+        print("game over after %.0f s" % (dump.when - first.when))
         check(shown_share(dump, BODY, 0, 280) < 0.5, "left cannon body still shown after the loss")
         final_score = score_of(dump, texts)
         final_wave = read_wave(dump, texts)
         check(final_score is not None and final_score > 0, "final score read %r" % final_score)
 
-        # The game ends 75 ticks after the loss: the music is stopped (log line b) then.
-        g.wait_for_log("b) DUMB plyr:", timeout=15)
-        ended = time.time()
-        check(ended - latest <= 3.6 and ended - earliest >= 2.6,
-              "game ended %.1f..%.1f s after the loss" % (ended - latest, ended - earliest))
+        # The game ends 75 ticks after the loss: the music is stopped (log line b) then. The
+        # recording counts the ticks: the loss came after a tick of the last dump without the
+        # message and by the last tick of the dump with it (F12 is down from the request until
+        # the dump is there).
+        g.wait_for_log("b) DUMB plyr:", timeout=60)
+        g.wait_for_log("Game recorded in LASTGAME.ZRP", timeout=30)
+        ended = len(recording.ticks(g.path("LASTGAME.ZRP")))
+        runs = recording.f12_runs(g.path("LASTGAME.ZRP"))
+        earliest, latest = runs[-2][0], runs[-1][1]
+        print("game ended %d..%d ticks after the loss" % (ended - latest, ended - earliest))
+        check(ended - latest <= END_TICKS <= ended - earliest,
+              "game ended %d..%d ticks after the loss (ticks %d..%d of %d)"
+              % (ended - latest, ended - earliest, earliest, latest, ended))
 
         def entry_screen(img):
             return (texts.shown((img, data), LARGE, (71, 31), "c", 320, 140, "Give me your name:")

@@ -1,0 +1,78 @@
+"""Pictures of an X screen read from this process (XGetImage through ctypes): a few
+milliseconds, taken at the moment asked for, where starting ImageMagick's import takes a tenth
+of a second or more of CPU and longer still on a busy machine."""
+import ctypes
+import ctypes.util
+
+Z_PIXMAP = 2
+ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+_x11 = None
+
+
+def _lib():
+    global _x11
+    if _x11 is None:
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _x11 = x11
+    return _x11
+
+
+class Screen:
+    """One connection to a display; grab() returns (width, height, RGB bytes) of a box of the
+    root window, or None where the screen is not 32 bits a pixel with 8-bit channels (the
+    caller then asks import)."""
+
+    def __init__(self, display):
+        self.x11 = _lib()
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise OSError("cannot open display %s" % display)
+        self.root = self.x11.XDefaultRootWindow(self.dpy)
+
+    def grab(self, x, y, w, h):
+        img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, ALL_PLANES, Z_PIXMAP)
+        if not img:
+            raise OSError("XGetImage failed")
+        try:
+            i = img.contents
+            if (i.bits_per_pixel != 32 or i.byte_order != 0 or i.red_mask != 0xFF0000
+                    or i.green_mask != 0xFF00 or i.blue_mask != 0xFF):
+                return None
+            raw = ctypes.string_at(i.data, i.bytes_per_line * h)
+        finally:
+            self.x11.XDestroyImage(img)
+        line = w * 4
+        if i.bytes_per_line != line:
+            raw = b"".join(raw[r * i.bytes_per_line:r * i.bytes_per_line + line]
+                           for r in range(h))
+        rgb = bytearray(w * h * 3)
+        rgb[0::3] = raw[2::4]
+        rgb[1::3] = raw[1::4]
+        rgb[2::3] = raw[0::4]
+        return w, h, bytes(rgb)
+
+    def close(self):
+        if self.dpy:
+            self.x11.XCloseDisplay(self.dpy)
+            self.dpy = None
