@@ -5,8 +5,9 @@ import struct
 import zlib
 
 MAGIC = b"ZARNOKRP"
-HEADER_SIZE = 200  # magic, format, version, settings, generator, spacing, results, counts
-TICKS_AT = 184  # the tick count; the checkpoint count, body size and packed size follow
+# Magic, format, version, settings, generator, spacing, results, counts (the tick count 16
+# bytes before the end); format 2 has the build's platform and compiler after the version.
+HEADER_SIZE = {1: 200, 2: 240}
 FLAG_F12 = 8
 FLAG_OWED = 16
 
@@ -28,8 +29,11 @@ def ticks(path):
         blob = f.read()
     if blob[:8] != MAGIC:
         raise ValueError("%s is not a recording" % path)
-    count = struct.unpack_from("<I", blob, TICKS_AT)[0]
-    body = zlib.decompress(blob[HEADER_SIZE:-4])
+    header = HEADER_SIZE.get(struct.unpack_from("<I", blob, 8)[0])
+    if header is None:
+        raise ValueError("%s is a recording of an unknown format" % path)
+    count = struct.unpack_from("<I", blob, header - 16)[0]
+    body = zlib.decompress(blob[header:-4])
     flags, at = [], 0
     for _ in range(count):
         _, at = _varint(body, at)  # pointer x, y as changes
