@@ -28,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import zlib
 
 import xgrab
@@ -146,7 +147,10 @@ class Image:
 
 
 def _exit_on_sigterm(signum, frame):
-    # Unwinds the `with` blocks, so a test stopped by its time limit still cleans up.
+    # Unwinds the `with` blocks, so a test stopped by its time limit still cleans up, and says
+    # where it was, which tells what it waited for.
+    print("stopped by signal %d here:" % signum, file=sys.stderr)
+    traceback.print_stack(frame, file=sys.stderr)
     sys.exit(128 + signum)
 
 

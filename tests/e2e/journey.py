@@ -762,6 +762,18 @@ def leave_after_game(g, timeout=60):
     return g.proc.returncode
 
 
+def moved(g, since, timeout=30):
+    """Whether the picture changes from the capture `since` within timeout seconds (a game
+    that goes on); the first capture that differs, or None."""
+    deadline = time.time() + timeout
+    while time.time() <= deadline:
+        now = g.capture()
+        if now.data != since.data:
+            return now
+        time.sleep(0.05)
+    return None
+
+
 def settle(g, timeout=10):
     """Waits until two captures in a row are equal (a static screen), returns the capture."""
     deadline = time.time() + timeout

@@ -10,7 +10,7 @@ import time
 
 from harness import Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
-from journey import click, leave_after_game, settle
+from journey import click, leave_after_game, moved, settle, start_game
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -20,26 +20,31 @@ def differing_pixels(a, b):
     return sum(1 for i in range(0, len(a.data), 3) if a.data[i:i + 3] != b.data[i:i + 3])
 
 
-def cover_and_return(g, game_window):
+def cover_and_return(g, game_window, before):
     """Opens the other window over the game with the focus, then gives the focus back and
-    closes it. Returns the capture taken while covered."""
+    closes it. Returns the capture taken while covered: the first that differs from before in
+    most of the picture, or the last one after a while."""
     away = OtherWindow(g, cover=True)
     try:
         away.focus()
-        time.sleep(0.8)
-        covered = g.capture()
+        g.wait_looked()  # the game has had the focus change
+        deadline = time.time() + 20
+        while True:
+            covered = g.capture()
+            if differing_pixels(covered, before) > 100000 or time.time() > deadline:
+                break
+            time.sleep(0.1)
         g._x("xdotool", "windowfocus", "--sync", game_window)
-        time.sleep(0.3)
+        g.wait_looked()
     finally:
         away.close()
-    time.sleep(0.8)
     return covered
 
 
 def static_screen(g, game_window, what):
     g.move(600, 460)  # the pointer away from what is compared (the menu keeps it in range)
     before = settle(g)
-    covered = cover_and_return(g, game_window)
+    covered = cover_and_return(g, game_window, before)
     check(differing_pixels(covered, before) > 100000,
           "%s: the other window covered the game (%d pixels changed)"
           % (what, differing_pixels(covered, before)))
@@ -55,6 +60,7 @@ def static_screen(g, game_window, what):
     if n:
         after.save(g.path("after-%s.png" % what.replace(" ", "-")))
         before.save(g.path("before-%s.png" % what.replace(" ", "-")))
+    return after
 
 
 def covered_share(img):
@@ -72,34 +78,40 @@ def coloured_rows(img, y0, y1):
     return sum(1 for y in range(y0, y1) if len({img.pixel(x, y) for x in range(0, 640, 8)}) > 1)
 
 
+def next_screen(g, what):
+    """Waits until the picture is another than the last one seen before the input just given."""
+    if moved(g, shown[0]) is None:
+        raise HarnessError("%s did not show within 30 s" % what)
+    shown[0] = settle(g)
+
+
 with Game(build, windowed=True, sound=False) as g:
     g.wait_for_log("Datafiles ready.", timeout=30)
     game_window = g.wait_window()
-    time.sleep(1.0)
-    static_screen(g, game_window, "language screen")
+    g.wait_for_picture(min_colours=16)
+    shown = [static_screen(g, game_window, "language screen")]
 
     g.key("2")
-    time.sleep(1.0)
-    static_screen(g, game_window, "menu")
+    next_screen(g, "the menu")
+    shown[0] = static_screen(g, game_window, "menu")
 
     g.key("3")
-    time.sleep(1.0)
-    static_screen(g, game_window, "story page")
+    next_screen(g, "the story page")
+    shown[0] = static_screen(g, game_window, "story page")
     click(g, 330, 300)
-    time.sleep(1.0)
-    static_screen(g, game_window, "mission page")
+    next_screen(g, "the mission page")
+    shown[0] = static_screen(g, game_window, "mission page")
     click(g, 330, 300)
-    time.sleep(1.0)
+    next_screen(g, "the menu after the pages")
 
     g.key("4")
-    time.sleep(1.0)
-    static_screen(g, game_window, "top-ten table")
+    next_screen(g, "the top-ten table")
+    shown[0] = static_screen(g, game_window, "top-ten table")
     click(g, 330, 300)
-    time.sleep(1.0)
+    next_screen(g, "the menu after the table")
 
-    g.key("1")
-    time.sleep(3.0)
-    covered = cover_and_return(g, game_window)
+    start_game(g)
+    covered = cover_and_return(g, game_window, g.capture())
     share = covered_share(covered)
     check(share > 0.8, "the other window covered the game (%.0f%% of the middle in one colour)"
           % (100 * share))

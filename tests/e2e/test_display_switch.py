@@ -11,7 +11,7 @@ import time
 from harness import Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
 from sound_capture import FRAME, RATE, rms, size, wait_growth
-from journey import enter_menu, leave_after_game, settle
+from journey import enter_menu, leave_after_game, moved, settle, start_game
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -30,25 +30,23 @@ with Game(build, windowed=True, sound="file") as g:
     g.move(320, 280)
     menu = settle(g)
     away.focus()
-    time.sleep(1.0)
+    g.wait_looked()  # the game has had the focus change and its loop has passed since
     check(g.capture().data == menu.data, "the menu stays whole while another window has the focus")
     g._x("xdotool", "windowfocus", "--sync", game_window)
-    time.sleep(1.0)
+    g.wait_looked()
     check(settle(g).data == menu.data, "the menu is whole after coming back")
 
     # A game: playing, away for two seconds, back.
-    g.key("1")
-    time.sleep(4.0)
+    start_game(g)
+    wait_growth(g, 1.0)  # the music has begun
     a = g.capture()
-    time.sleep(0.5)
-    b = g.capture()
-    check(a.data != b.data, "the game moves while it has the focus")
+    check(moved(g, a) is not None, "the game moves while it has the focus")
     start = size(g)
     playing = wait_growth(g, 1.0)
     music = rms(g, start, playing)
 
     away.focus()
-    time.sleep(0.5)
+    g.wait_looked()
     quiet_from = wait_growth(g, 0.3)  # what was already queued is out
     c = g.capture()
     time.sleep(2.0)
@@ -62,11 +60,11 @@ with Game(build, windowed=True, sound="file") as g:
     check(silence < 5, "the game is silent while away")
 
     g._x("xdotool", "windowfocus", "--sync", game_window)
-    time.sleep(1.0)
+    g.wait_looked()
     e = g.capture()
-    time.sleep(0.5)
-    f = g.capture()
-    check(e.data != f.data, "the game goes on after coming back")
+    f = moved(g, e)
+    check(f is not None, "the game goes on after coming back")
+    f = f or e
     back = wait_growth(g, 1.0)
     heard = rms(g, back - RATE * FRAME, back)
     print("sound level: %.1f after coming back" % heard)
