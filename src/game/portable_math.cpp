@@ -280,11 +280,14 @@ double portablePow(double x, double y) {
     return expParts(t.hi, t.lo + y * l.lo);
 }
 
-double portableSin(double x) {
+namespace {
+
+// sin(x + quarters pi/2): cos is sin a quarter turn on.
+double sinQuarterTurnsOn(double x, int quarters) {
     if (!(x > -MAX_REDUCED && x < MAX_REDUCED)) return NaN;
     int n = 0;
     const DoubleDouble r = reduceQuarterTurns(x, n);
-    switch (n & 3) {
+    switch ((n + quarters) & 3) {
     case 0:
         return sinKernel(r.hi, r.lo);
     case 1:
@@ -296,20 +299,14 @@ double portableSin(double x) {
     }
 }
 
+} // namespace
+
+double portableSin(double x) {
+    return sinQuarterTurnsOn(x, 0);
+}
+
 double portableCos(double x) {
-    if (!(x > -MAX_REDUCED && x < MAX_REDUCED)) return NaN;
-    int n = 0;
-    const DoubleDouble r = reduceQuarterTurns(x, n);
-    switch (n & 3) {
-    case 0:
-        return cosKernel(r.hi, r.lo);
-    case 1:
-        return -sinKernel(r.hi, r.lo);
-    case 2:
-        return -cosKernel(r.hi, r.lo);
-    default:
-        return sinKernel(r.hi, r.lo);
-    }
+    return sinQuarterTurnsOn(x, 1);
 }
 
 double portableAtan(double x) {
