@@ -277,15 +277,16 @@ try:
                           "the note was not shown in a dialog")
 
     # No HOME at all, as a stripped environment starts it: the passwd entry's home (unwritable
-    # for this account) and then a temporary directory. A quit signal to the launcher, which
-    # has no terminal, reaches the game; the launcher ends with its status and leaves nothing
-    # in TMPDIR.
+    # for this account) and then a temporary directory; or an unwritable HOME. A quit signal to
+    # the launcher, which has no terminal, reaches the game; the launcher ends with its status
+    # and leaves nothing in TMPDIR.
     if os.geteuid() == 0:
-        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        passwd_home = pwd.getpwnam(READONLY_USER).pw_dir
+        for sig, given in ((signal.SIGTERM, ""), (signal.SIGINT, ""), (signal.SIGHUP, home)):
             name = signal.Signals(sig).name
             tmp = tempfile.mkdtemp(prefix="tmp-", dir=top)
             os.chmod(tmp, 0o1777)
-            with Launched(True, prefix, None, "/", None, home="", user=READONLY_USER,
+            with Launched(True, prefix, None, "/", None, home=given, user=READONLY_USER,
                           path=nodialog, tmpdir=tmp) as g:
                 deadline = time.time() + 30
                 while not reasons(g) and time.time() < deadline and g.running():
@@ -293,9 +294,9 @@ try:
                 note = reasons(g)
                 m = re.match(r"zarnok: cannot write (\S+); playing from (\S+),",
                              note[0] if note else "")
-                home = pwd.getpwnam(READONLY_USER).pw_dir
-                if not check(m is not None and m.group(1) == home + "/.local/share/zarnok",
-                             "no HOME: stderr %r" % g.stderr_text()):
+                if not check(m is not None and
+                             m.group(1) == (given or passwd_home) + "/.local/share/zarnok",
+                             "HOME %r: stderr %r" % (given, g.stderr_text())):
                     continue
                 g.workdir = m.group(2)
                 g.wait_for_log(ROW[25], timeout=30)
