@@ -4,6 +4,8 @@
 
 namespace {
 
+// The first signal's number; QUIT_ASKED for the player's own request.
+constexpr int QUIT_ASKED = -1;
 std::atomic<int> caught{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
@@ -19,12 +21,18 @@ bool quitRequested() {
 }
 
 int quitSignal() {
-    return caught.load();
+    const int sig = caught.load();
+    return sig > 0 ? sig : 0;
 }
 
 int quitExitStatus() {
-    int sig = caught.load();
+    const int sig = quitSignal();
     return sig ? 128 + sig : 0;
+}
+
+void requestQuit() {
+    int none = 0;
+    caught.compare_exchange_strong(none, QUIT_ASKED);
 }
 
 void clearQuitSignal() {

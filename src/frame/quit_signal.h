@@ -13,5 +13,8 @@ bool quitRequested();
 int quitSignal();
 // 0 for a normal end, 128 + the signal after one.
 int quitExitStatus();
-// Forgets a caught signal (for tests).
+// The player asked the program to end (the window's close button): every loop ends as after a
+// signal, and the exit status stays 0. Safe from any thread; a signal caught first wins.
+void requestQuit();
+// Forgets a caught signal or request (for tests).
 void clearQuitSignal();

@@ -16,6 +16,7 @@
 #include "frame/picture_fit.h"
 #include "frame/quit_signal.h"
 #include "frame/safe_file.h"
+#include "frame/window_setup.h"
 #include "music/music.h"
 #include "music/music_player.h"
 #include "password.h"
@@ -145,6 +146,7 @@ int startup() {
     if (soundInstalled) dumb_register_dat_it_quick(DUMB_DAT_IT);
     if (!loadGameData()) return 5;
     startupStage = 5;
+    dressWindow();
     return 0;
 }
 

@@ -14,7 +14,8 @@ that selects the graphics driver. Options: sound=False (no device), "file" (ALSA
 game's output to g.audio_path), None (the machine's own set-up); readonly=True runs the game
 as an unprivileged user in a directory it cannot write; ordinary=True runs it as that user in
 a directory the user owns (g.user_ids() gives its uid and gid, for files a test adds); start=False leaves g.start() to the
-test; xserver=False starts no X server and gives the game no DISPLAY. Leaving the `with` block kills the game and the X server
+test; xserver=False starts no X server and gives the game no DISPLAY; wm=True starts a window manager
+on it before the game (tests/e2e/desktop.py). Leaving the `with` block kills the game and the X server
 and removes the temporary directories (set ZARNOK_E2E_KEEP=1 to keep them for a look).
 """
 
@@ -188,7 +189,7 @@ def place_non_file(path, kind):
 class Game:
     def __init__(self, build_dir, windowed=True, sound=False, datafile="good", workdir=None,
                  readonly=False, start=True, extra_env=None, xserver=True, screen=None,
-                 scale=None, args=(), ordinary=False, depth=24):
+                 scale=None, args=(), ordinary=False, depth=24, wm=False):
         self.build_dir = os.path.abspath(build_dir)
         self.windowed = windowed
         self.sound = sound
@@ -198,6 +199,8 @@ class Game:
         self.start_game = start
         self.extra_env = dict(extra_env or {})
         self.xserver = xserver
+        self.wm = wm  # a window manager on the X server (tests/e2e/desktop.py)
+        self._wm_proc = None
         self._own_workdir = workdir is None
         self.workdir = workdir
         self.audio_path = None
@@ -240,6 +243,9 @@ class Game:
             self._prepare_workdir()
             if self.xserver:
                 self._start_xvfb()
+                if self.wm:
+                    from desktop import start_window_manager
+                    self._wm_proc = start_window_manager(self.display, self._private)
             if self.start_game:
                 self.start()
         except BaseException:
@@ -258,6 +264,9 @@ class Game:
         if self.proc is not None:
             self._kill_group(self.proc)
             self.proc = None
+        if self._wm_proc is not None:
+            self._kill_group(self._wm_proc)
+            self._wm_proc = None
         if self.xvfb is not None:
             self._kill_group(self.xvfb)
             self.xvfb = None
@@ -583,6 +592,9 @@ class Game:
 
     def window(self, timeout=20):
         """The X window id of the game's top-level window (waits until it is mapped)."""
+        if self.wm:
+            from desktop import managed_window
+            return managed_window(self, timeout)
         env = dict(os.environ, DISPLAY=self.display)
         info = _tool("xwininfo", "-root", env=env).decode()
         root = int(info.split("Window id:")[1].split()[0], 16)

@@ -1,8 +1,6 @@
 // zarnok_icon DATAFILE SIZE OUTPUT.PNG
-// Draws the game's desktop icon: the first frame of the big saucer from the datafile,
-// enlarged by whole pixels (pixel art stays crisp) and centred on a transparent square of
-// SIZE x SIZE, in the colours of the game palette "GFX_GAMEPAL". Colour 0 is transparent,
-// as it is in the game's sprites. The output depends only on the datafile.
+// Draws the game's desktop icon (frame/icon_picture.h) from the datafile as a SIZE x SIZE PNG.
+// The output depends only on the datafile.
 #include <allegro.h>
 #include <png.h>
 
@@ -12,11 +10,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "frame/icon_picture.h"
 #include "password.h"
 
 namespace {
 
-constexpr int ICON_FRAME = 38; // the big saucer's first frame
 constexpr int MAX_SIZE = 1024;
 
 struct Rgba {
@@ -32,29 +30,20 @@ bool drawIcon(const char* datPath, int size, std::vector<Rgba>& out) {
         return false;
     }
     DATAFILE* palObj = find_datafile_object(data, "GFX_GAMEPAL");
-    bool ok = palObj && palObj->type == DAT_PALETTE && data[ICON_FRAME].type == DAT_BITMAP;
+    bool ok = palObj && palObj->type == DAT_PALETTE && data[ICON_PICTURE_OBJECT].type == DAT_BITMAP;
     if (!ok) {
         std::fprintf(stderr, "zarnok_icon: %s has no palette or no saucer picture\n", datPath);
         unload_datafile(data);
         return false;
     }
-    const RGB* pal = static_cast<const RGB*>(palObj->dat);
-    BITMAP* saucer = static_cast<BITMAP*>(data[ICON_FRAME].dat);
-    int w = saucer->w, h = saucer->h;
-    // Whole-pixel enlargement when the picture fits; otherwise sample it down.
-    int big = std::max(w, h);
-    int outW = big <= size ? w * (size / big) : w * size / big;
-    int outH = big <= size ? h * (size / big) : h * size / big;
-    int left = (size - outW) / 2, top = (size - outH) / 2;
-    out.assign(static_cast<size_t>(size) * size, Rgba{0, 0, 0, 0});
-    auto spread = [](unsigned char v) { return static_cast<png_byte>((v << 2) | (v >> 4)); };
-    for (int y = 0; y < outH; y++) {
-        for (int x = 0; x < outW; x++) {
-            int c = getpixel(saucer, x * w / outW, y * h / outH);
-            if (c <= 0) continue;
-            out[(top + y) * size + left + x] = {spread(pal[c].r), spread(pal[c].g),
-                                                spread(pal[c].b), 255};
-        }
+    std::vector<uint32_t> argb(static_cast<size_t>(size) * size);
+    drawIconPicture(static_cast<BITMAP*>(data[ICON_PICTURE_OBJECT].dat),
+                    static_cast<const RGB*>(palObj->dat), size, argb.data());
+    out.resize(argb.size());
+    for (size_t i = 0; i < argb.size(); i++) {
+        const uint32_t p = argb[i];
+        out[i] = {static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8),
+                  static_cast<png_byte>(p), static_cast<png_byte>(p >> 24)};
     }
     unload_datafile(data);
     return true;

@@ -1,0 +1,72 @@
+"""A window manager on the test's X server, for what only a managed window shows: the close
+button's message, the title bar, the focus given and taken, pointer grabs against a desktop.
+Openbox sends WM_DELETE_WINDOW for its close binding (Alt+F4) and leaves grabs to the server.
+
+    with Game(build, wm=True) as g:     # the harness starts openbox before the game
+        w = g.wait_window()             # the game's window (managed_window below); g.offset is
+                                        # now where the window manager put it
+"""
+import os
+import subprocess
+import time
+
+from harness import HarnessError
+
+WINDOW_CLASS = "Zarnok"
+
+
+def start_window_manager(display, home):
+    """Starts openbox on `display` with its stock settings (HOME points at an empty folder, so no
+    user's settings come in) and waits until it has taken the screen. Returns the process."""
+    env = dict(os.environ, DISPLAY=display, HOME=home)
+    env.pop("XAUTHORITY", None)
+    proc = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    deadline = time.time() + 20
+    while True:
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10).stdout
+        if b"window id" in out:
+            return proc
+        if proc.poll() is not None or time.time() > deadline:
+            proc.kill()
+            raise HarnessError("openbox did not start")
+        time.sleep(0.1)
+
+
+def managed_window(g, timeout=20):
+    """The game's own window (found by its class); g.offset becomes its place on the screen, so
+    the harness's positions and captures follow the window manager's placement."""
+    deadline = time.time() + timeout
+    while True:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", WINDOW_CLASS],
+                             env=dict(os.environ, DISPLAY=g.display), stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, timeout=10).stdout.split()
+        if out:
+            wid = out[0].decode()
+            break
+        if time.time() > deadline:
+            raise HarnessError("no window of class %s within %ss" % (WINDOW_CLASS, timeout))
+        time.sleep(0.1)
+    g.offset = window_place(g, wid)
+    return wid
+
+
+def window_place(g, wid):
+    """The absolute (x, y) of a window's top left pixel."""
+    info = g._x("xwininfo", "-id", wid).decode()
+    fields = dict(l.strip().split(":", 1) for l in info.splitlines() if ":" in l)
+    return int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
+
+
+def pointer_screen(g):
+    """The pointer's place on the X screen."""
+    out = g._x("xdotool", "getmouselocation").decode()
+    fields = dict(kv.split(":", 1) for kv in out.split() if ":" in kv)
+    return int(fields["x"]), int(fields["y"])
+
+
+def close_window(g, wid):
+    """Asks to close the window as a player does with the window manager's close binding."""
+    g._x("xdotool", "windowactivate", "--sync", wid)
+    g._x("xdotool", "key", "--delay", "100", "alt+F4")
