@@ -2,3 +2,4 @@
 
 bool fullRedrawRequested = false;
 std::atomic<bool> switchedOut{false};
+std::atomic<bool> pausedByPlayer{false};

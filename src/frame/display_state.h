@@ -10,3 +10,5 @@ extern bool fullRedrawRequested;
 // The window is switched away: the logic clock owes no ticks and the loops sleep. Shared with
 // the timer callback and the display-switch callbacks, which run on Allegro's threads.
 extern std::atomic<bool> switchedOut;
+// The player paused the game (P or Pause): the logic clock owes no ticks, as when switched away.
+extern std::atomic<bool> pausedByPlayer;

@@ -121,6 +121,9 @@ const char* const uiTextsGerman[UI_TEXT_ROWS] = {
     "Spiel vorbei, wenn beide Kanonen zerstoert.",
     "Spiel gewonnen, wenn 30 Angriffswellen abgewehrt.",
     "Viel Spass...",
+    // 88, 89: the mark of a paused game
+    "Pause",
+    "P oder Mausklick: weiterspielen",
 };
 
 const char* const uiTextsEnglish[UI_TEXT_ROWS] = {
@@ -215,6 +218,9 @@ const char* const uiTextsEnglish[UI_TEXT_ROWS] = {
     "Game Over if both cannons are destroyed.",
     "To win the game you have to repulse 30 attackwaves.",
     "Have fun...",
+    // 88, 89: the mark of a paused game
+    "Paused",
+    "P or a click: play on",
 };
 
 int selectUiTexts(int newLanguage) {

@@ -31,7 +31,7 @@ void stepShownScore() {
 } // namespace
 
 void onLogicTimer() {
-    if (switchedOut) return;
+    if (switchedOut || pausedByPlayer) return;
     ++logicTicks;
     if (pacingOn) wakeLoop();
 }

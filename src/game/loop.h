@@ -3,7 +3,8 @@
 
 constexpr int LOGIC_TICKS_PER_SECOND = 25;
 
-// The logic clock's callback: one more tick owed unless the display is switched away.
+// The logic clock's callback: one more tick owed unless the display is switched away or the
+// player paused the game.
 void onLogicTimer();
 // One logic tick, exactly as the game loop runs it, with the player's input for it: the game
 // screen reads it from the mouse and the keyboard, a replay takes it from the recording, the

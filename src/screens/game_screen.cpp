@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "frame/desktop_window.h"
 #include "frame/mouse.h"
 #include "frame/pacing.h"
 #include "frame/quit_signal.h"
@@ -15,6 +16,7 @@
 #include "music/music.h"
 #include "render/pointer.h"
 #include "render/render.h"
+#include "screens/pause.h"
 #include "screens/switching.h"
 
 namespace {
@@ -44,13 +46,21 @@ void (*drawGameFrame)() = renderFrame;
 bool logicTimerFailed = false;
 
 void repaintGameScreen() {
-    if (soundInstalled && musicOn && musicPlayer) resumeGameMusic();
+    // Back from away: a pause the player made goes on, with its mark; otherwise the game does.
+    if (soundInstalled && musicOn && musicPlayer && !gamePaused()) resumeGameMusic();
     fullRedrawRequested = true;
     renderFrame();
+    if (gamePaused()) {
+        showPauseMark();
+    } else {
+        confinePointer(true);
+    }
 }
 
 void leaveGameScreen() {
+    confinePointer(false);
     if (soundInstalled && musicOn && musicPlayer) pauseGameMusic();
+    showPauseMark();
 }
 
 namespace {
@@ -79,13 +89,24 @@ void runGame() {
         endCountdown = 0;
     }
 
+    forgetPause();
+    confinePointer(true);
     while (endCountdown > 0 && !quitRequested()) {
         serviceDisplaySwitch();
+        if (servicePause()) {
+            // Paused: no tick, no frame; the mark stands until the pause ends, and the loop
+            // waits as any waiting screen does.
+            screenLoopPass();
+            continue;
+        }
+        confinePointer(!switchedOut);
         while (logicTicks > 0 && !switchedOut)
             logicTick(readTickInput());
         drawGameFrame();
         waitForWork();
     }
+    forgetPause();
+    confinePointer(false);
 
     show_mouse(nullptr);
     takePointerOff();

@@ -88,6 +88,8 @@ TEST(UiTexts, EveryFixedRowReadsExactly) {
         {86, "Spiel gewonnen, wenn 30 Angriffswellen abgewehrt.",
          "To win the game you have to repulse 30 attackwaves."},
         {87, "Viel Spass...", "Have fun..."},
+        {88, "Pause", "Paused"},
+        {89, "P oder Mausklick: weiterspielen", "P or a click: play on"},
     };
     for (const Row& r : rows) {
         EXPECT_STREQ(uiTextsGerman[r.row], r.german) << "German UiTexts row " << r.row;
