@@ -17,6 +17,11 @@ int defaultWindowScale(int desktopW, int desktopH) {
     return largestScaleWithin(desktopW, desktopH - DESKTOP_FURNITURE_H);
 }
 
+int windowScaleFor(int asked, int desktopW, int desktopH) {
+    const int fits = defaultWindowScale(desktopW, desktopH);
+    return asked > 0 && asked < fits ? asked : fits;
+}
+
 PictureFit centredFit(int screenW, int screenH, int scale) {
     return {scale, std::max(0, (screenW - GAME_W * scale) / 2),
             std::max(0, (screenH - GAME_H * scale) / 2)};

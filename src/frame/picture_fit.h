@@ -22,5 +22,9 @@ int largestScaleWithin(int w, int h);
 // panels and the window's title bar.
 int defaultWindowScale(int desktopW, int desktopH);
 
+// The window scale for a scale asked for (0: none) on a desktop of w x h: the default when none
+// was asked, the asked one when the desktop can show it, the largest it can show otherwise.
+int windowScaleFor(int asked, int desktopW, int desktopH);
+
 // The picture at `scale` centred on a screen of w x h (at (0, 0) when it does not fit).
 PictureFit centredFit(int screenW, int screenH, int scale);

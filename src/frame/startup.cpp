@@ -16,6 +16,7 @@
 #include "frame/picture_fit.h"
 #include "frame/quit_signal.h"
 #include "frame/safe_file.h"
+#include "frame/stderr_capture.h"
 #include "frame/window_setup.h"
 #include "music/music.h"
 #include "music/music_player.h"
@@ -30,6 +31,8 @@ namespace {
 constexpr int SCREEN_W_PX = 640;
 constexpr int SCREEN_H_PX = 480;
 constexpr int COLOUR_DEPTH = 8;
+// What starts each line the sound library wrote while sound was installed, as the log keeps it.
+constexpr char SOUND_LIBRARY_SAYS[] = "Sound library: ";
 
 // Logs the row that tells why start-up stops and keeps it for the player's terminal.
 void logStartupError(int row) {
@@ -195,6 +198,9 @@ int initAllegro() {
         return 0;
     }
     // Allegro falls back to its silent driver when no device answers; that is no sound card.
+    // The sound library's own complaints (ALSA's about a missing card) go to the log after the
+    // outcome and its reason, not to the player's terminal.
+    const bool holding = beginStderrCapture();
     int result = install_sound(DIGI_AUTODETECT, MIDI_NONE, ".");
     if (result != 0 || digi_card == DIGI_NONE) {
         logStartupMessage(19);
@@ -205,6 +211,8 @@ int initAllegro() {
         logStartupMessage(20);
         soundInstalled = true;
     }
+    if (holding)
+        endStderrCapture([](const char* text) { debugLogf("%s%s", SOUND_LIBRARY_SAYS, text); });
 
     logStartupMessage(2);
     return 0;
@@ -230,7 +238,17 @@ int initGraphics(int width, int height, int colourDepth) {
         }
     }
     if (!set) {
-        const int s = asked ? asked : defaultWindowScale(desktopW, desktopH);
+        const int s = windowScaleFor(asked, desktopW, desktopH);
+        if (asked > s) {
+            // A window larger than the desktop would cut the city off: the largest that fits.
+            char line[160];
+            std::snprintf(
+                line, sizeof line,
+                "Scale %d does not fit the desktop (%dx%d): the window opens at scale %d.", asked,
+                desktopW, desktopH, s);
+            std::fprintf(stderr, "zarnok: %s\n", line);
+            debugLogf("%s", line);
+        }
         if (!setMode(card, width * s, height * s, colourDepth)) {
             logStartupError(16);
             return -1;

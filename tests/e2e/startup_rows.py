@@ -49,8 +49,15 @@ def expected_run(sound, datafile_ok):
     return seq
 
 
+# What the sound library itself writes while sound is installed goes to the log after the
+# outcome's rows, each line after this; the game's own rows are matched without them.
+SOUND_LIBRARY = "Sound library: "
+
+
 def match_log(entries, expected):
-    """Returns None when entries follow expected exactly, else a readable difference."""
+    """Returns None when entries, less the sound library's lines, follow expected exactly, else a
+    readable difference."""
+    entries = [e for e in entries if not e.startswith(SOUND_LIBRARY)]
     known = set(ROW.values()) | {GRAPHICS_LINE}
     problems = []
     if len(entries) != len(expected):

@@ -150,6 +150,15 @@ TEST(PictureFit, ScalesChosenForDesktopsAndScreens) {
         EXPECT_EQ(defaultWindowScale(c.w, c.h), c.window) << c.w << "x" << c.h;
         EXPECT_EQ(largestScaleWithin(c.w, c.h), c.largest) << c.w << "x" << c.h;
     }
+    // A scale asked for is kept while the desktop can show it, else brought down to what fits.
+    struct Asked {
+        int asked, w, h, s;
+    };
+    for (const Asked& a : {Asked{0, 1920, 1080, 2}, Asked{1, 1920, 1080, 1},
+                           Asked{2, 1920, 1080, 2}, Asked{3, 1920, 1080, 2},
+                           Asked{8, 1920, 1080, 2}, Asked{3, 2560, 1600, 3}, Asked{2, 1024, 768, 1},
+                           Asked{4, 3840, 2160, 4}, Asked{5, 3840, 2160, 4}, Asked{3, 640, 480, 1}})
+        EXPECT_EQ(windowScaleFor(a.asked, a.w, a.h), a.s) << a.asked << " on " << a.w << "x" << a.h;
     struct Centre {
         int w, h, s, x, y;
     };
