@@ -11,11 +11,12 @@ from harness import Checks, Game, build_dir_from_argv
 from focus import OtherWindow
 from journey import enter_menu, settle
 from sound_capture import rms, size, wait_growth
+from window_pictures import PAUSE_MARK
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
 
-MARK = (170, 70, 469, 153)  # the mark's panel on the game screen, bounds included
+MARK = PAUSE_MARK
 BLACK = (0, 0, 0)
 ENDS = r"score (-?\d+), wave (\d+), hit ratio ([0-9.]+)"
 RECORDED = re.compile(r"Game recorded in LASTGAME\.ZRP \(\d+ ticks\): " + ENDS + r"\.")

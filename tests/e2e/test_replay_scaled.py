@@ -4,7 +4,8 @@ with --replay at 2x (the default window on a 1920x1080 screen) and at 3x (--scal
 replay plays to its end with the score, wave and hit ratio the game ended with and exits with
 status 0; watched with F12 held (every frame shown is dumped) and paused part-way by taking the
 focus away, its window is made of whole s x s blocks and, reduced to one pixel a block, shows
-the frame the replay dumped at that tick."""
+the frame the replay dumped at that tick (under the pause mark, which a window away from the
+focus shows)."""
 # e2e-timeout: 300
 import os
 import re
@@ -15,7 +16,7 @@ import time
 from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
 from journey import Datafile, enter_menu, request_dump
-from window_pictures import whole_blocks
+from window_pictures import in_pause_mark, shows_pause_mark, whole_blocks
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -90,8 +91,10 @@ try:
         check(whole, "%s: the paused window is not made of %d x %d blocks" % (what, s, s))
         # The dump's palette colours as the datafile gives them; the X server's conversion of the
         # 6-bit palette may round a step differently.
-        differ = [(x, y) for y in range(GAME_H) for x in range(GAME_W)
-                  if max(abs(a - b) for a, b in
+        check(shows_pause_mark(small), "%s: the replay away from the focus shows the pause mark"
+              % what)
+        differ = [(x, y) for y in range(GAME_H) for x in range(GAME_W) if not in_pause_mark(x, y)
+                  and max(abs(a - b) for a, b in
                          zip(small.pixel(x, y), DATA.rgb(frame[y * GAME_W + x]))) > 3]
         check(not differ, "%s: %d pixels of the reduced window differ from the replay's frame "
               "dump, the first at %r" % (what, len(differ), differ[:1]))

@@ -10,7 +10,7 @@ import time
 from harness import GAME_H, GAME_W, Checks, Game, build_dir_from_argv
 from focus import OtherWindow
 from journey import Datafile, leave_after_game
-from window_pictures import language_and_menu, whole_blocks
+from window_pictures import in_pause_mark, language_and_menu, shows_pause_mark, whole_blocks
 
 # e2e-timeout: 240
 build = build_dir_from_argv()
@@ -65,7 +65,7 @@ with Game(build, windowed=True, screen=BIG) as g:
               % (name, "" if same else differing_box(reduced, plain)))
 
     # A game frame: F12 held writes shot.raw on every frame; with the focus elsewhere the game
-    # stops on its last frame, which the window must show, scaled.
+    # stops on its last frame, which the window must show, scaled, under the pause mark.
     game_window = g.wait_window()
     away = OtherWindow(g)
     g._x("xdotool", "windowfocus", "--sync", game_window)
@@ -85,8 +85,9 @@ with Game(build, windowed=True, screen=BIG) as g:
     check(len(frame) == GAME_W * GAME_H, "shot.raw holds %d bytes" % len(frame))
     check(whole_blocks(shown, 2), "the game frame at 2x is not made of 2 x 2 blocks")
     small = shown.every(2)
-    differ = [(x, y) for y in range(GAME_H) for x in range(GAME_W)
-              if max(abs(a - b) for a, b in zip(small.pixel(x, y), DATA.rgb(frame[y * GAME_W + x])))
+    check(shows_pause_mark(small), "the game away from the focus shows the pause mark")
+    differ = [(x, y) for y in range(GAME_H) for x in range(GAME_W) if not in_pause_mark(x, y)
+              and max(abs(a - b) for a, b in zip(small.pixel(x, y), DATA.rgb(frame[y * GAME_W + x])))
               > 3]
     check(not differ, "%d pixels of the reduced window differ from the frame dump, the first "
           "at %r" % (len(differ), differ[:1]))

@@ -3,13 +3,15 @@ changed since the last one, so after a stretch of play with the crosshair sweepi
 window must hold exactly the last frame, old crosshair places and all. The last frame is caught
 by holding F12 (every tick then writes shot.raw on its frame) and switching to another window
 with the mouse standing still: the game stops after a last tick and its frame, and the window
-keeps that picture. Its capture, through the palette, must equal the last dump everywhere."""
+keeps that picture under the pause mark that a window away from the focus shows. Its capture,
+through the palette, must equal the last dump everywhere else."""
 import os
 import time
 
 from harness import Checks, Game, build_dir_from_argv
 from focus import OtherWindow
 from journey import Datafile, enter_menu, leave_after_game
+from window_pictures import in_pause_mark, shows_pause_mark
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -46,8 +48,9 @@ with Game(build, windowed=True, sound=False) as g:
     time.sleep(1.0)
     check(g.capture().data == capture.data, "the game stands still while away")
     check(len(frame) == W * H, "shot.raw holds %d bytes" % len(frame))
-    differ = [(x, y) for y in range(H) for x in range(W)
-              if not near(capture.pixel(x, y), data.rgb(frame[y * W + x]))]
+    check(shows_pause_mark(capture), "the game away from the focus shows the pause mark")
+    differ = [(x, y) for y in range(H) for x in range(W) if not in_pause_mark(x, y)
+              and not near(capture.pixel(x, y), data.rgb(frame[y * W + x]))]
     check(not differ, "%d pixels of the window differ from the last frame, the first at %r"
           % (len(differ), differ[:1]))
 

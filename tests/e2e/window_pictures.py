@@ -5,6 +5,21 @@ import time
 
 from harness import HarnessError
 
+# Where the game screen shows its pause mark (a black panel with a frame), bounds included: on a
+# pause, and while the window is away from the focus.
+PAUSE_MARK = (170, 70, 469, 153)
+
+
+def in_pause_mark(x, y):
+    x1, y1, x2, y2 = PAUSE_MARK
+    return x1 <= x <= x2 and y1 <= y <= y2
+
+
+def shows_pause_mark(img):
+    """Whether the 640x480 picture shows the pause mark: its panel mostly black."""
+    x1, y1, x2, y2 = PAUSE_MARK
+    return img.count((0, 0, 0), PAUSE_MARK) > 0.6 * (x2 - x1 + 1) * (y2 - y1 + 1)
+
 
 def steady(grab, what, timeout=20):
     """A capture that equals the one taken half a second before."""
