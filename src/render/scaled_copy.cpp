@@ -68,26 +68,30 @@ void widenRow32Any(const std::uint8_t* from, std::uint32_t* to, int w, int s, co
 
 } // namespace
 
-void scaleBoxInto(BITMAP* src, BITMAP* dst, const Box& b, int s) {
+void scaleBoxInto(BITMAP* src, BITMAP* dst, const Box& b, int s, int x, int y) {
     const int w = b.x1 - b.x0;
-    for (int y = b.y0; y < b.y1; y++) {
-        std::uint8_t* first = dst->line[y * s] + b.x0 * s;
-        widenRowAny(src->line[y] + b.x0, first, w, s);
+    const int left = x + b.x0 * s;
+    for (int row = b.y0; row < b.y1; row++) {
+        unsigned char** to = dst->line + y + row * s;
+        std::uint8_t* first = to[0] + left;
+        widenRowAny(src->line[row] + b.x0, first, w, s);
         for (int k = 1; k < s; k++)
-            if (dst->line[y * s + k] != dst->line[y * s])
-                std::memcpy(dst->line[y * s + k] + b.x0 * s, first, w * s);
+            if (to[k] != to[0]) std::memcpy(to[k] + left, first, w * s);
     }
 }
 
-void scaleBoxInto32(BITMAP* src, BITMAP* dst, const Box& b, int s, const int* colours) {
+void scaleBoxInto32(BITMAP* src, BITMAP* dst, const Box& b, int s, const int* colours, int x,
+                    int y) {
     const int w = b.x1 - b.x0;
+    const std::size_t left = static_cast<std::size_t>(x + b.x0 * s) * 4;
     const std::size_t bytes = static_cast<std::size_t>(w) * s * 4;
-    for (int y = b.y0; y < b.y1; y++) {
-        std::uint8_t* first = dst->line[y * s] + b.x0 * s * 4;
-        widenRow32Any(src->line[y] + b.x0, reinterpret_cast<std::uint32_t*>(first), w, s, colours);
+    for (int row = b.y0; row < b.y1; row++) {
+        unsigned char** to = dst->line + y + row * s;
+        std::uint8_t* first = to[0] + left;
+        widenRow32Any(src->line[row] + b.x0, reinterpret_cast<std::uint32_t*>(first), w, s,
+                      colours);
         for (int k = 1; k < s; k++)
-            if (dst->line[y * s + k] != dst->line[y * s])
-                std::memcpy(dst->line[y * s + k] + b.x0 * s * 4, first, bytes);
+            if (to[k] != to[0]) std::memcpy(to[k] + left, first, bytes);
     }
 }
 
