@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <atomic>
+
 #include "frame/wakeups.h"
 
 bool pacingOn = false;
@@ -9,13 +11,17 @@ bool pacingOn = false;
 namespace {
 
 // Allegro calls the keyboard's hook before the key reaches the key buffer, so a loop woken by
-// it may look too early; it looks once more shortly after any wake-up.
+// it may look too early; it looks once more shortly after a wake-up that a key was part of. The
+// mouse's hook comes after the mouse's variables are set, and a tick's after the tick was
+// counted: those need no second look.
 constexpr int LOOK_AGAIN_MS = 2;
+std::atomic<bool> keyCame{false};
 // Nothing should be missed, but a loop never sleeps longer than this without looking.
 constexpr int LONGEST_SLEEP_MS = 100;
 bool lookAgain = false;
 
 void onKey(int) {
+    keyCame = true;
     wakeLoop();
 }
 
@@ -38,9 +44,9 @@ void wakeLoop() {
 
 void waitForWork() {
     if (!pacingOn) return;
-    bool woken = takeWakeup(lookAgain ? LOOK_AGAIN_MS : LONGEST_SLEEP_MS);
+    const bool woken = takeWakeup(lookAgain ? LOOK_AGAIN_MS : LONGEST_SLEEP_MS);
     takeAllWakeups();
-    lookAgain = woken;
+    lookAgain = woken && keyCame.exchange(false);
 }
 
 void restUntil(bool (*done)()) {
