@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frame/debuglog.h"
+#include "frame/safe_file.h"
 #include "game/recording_file.h"
 #include "scores/topten.h"
 
@@ -29,12 +30,10 @@ int ownerOf(const char* name, int own, const bool claimed[TOPTEN_ROWS]) {
     return -1;
 }
 
+// A regular file is there. Anything else under a row's name (a FIFO above all) is never
+// opened, nor taken for a recording.
 bool exists(const char* name) {
-    if (std::FILE* f = std::fopen(name, "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
+    return readRegularFile(name, nullptr, 0) >= 0;
 }
 
 } // namespace

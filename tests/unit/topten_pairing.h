@@ -3,6 +3,7 @@
 // "TOPTEN2.Rnn" on the disk is the game of row nn of the table on the disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ inline Pairing pairingOnDisk() {
     char name[TOPTEN_RECORDING_NAME_SIZE];
     for (int r = 0; r < TOPTEN_ROWS; ++r) {
         topTenRecordingName(r, name);
-        if (topten_test::readBytes(name).empty()) {
+        if (!std::filesystem::is_regular_file(name)) {
             ++p.missing;
             continue;
         }

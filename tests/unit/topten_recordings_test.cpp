@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,23 @@ TEST_F(TopTenRecordings, TwoGamesSavingAtOnceLoseNoRow) {
     for (int r = 0; r < TOPTEN_ROWS; ++r)
         EXPECT_EQ(all[r], rows[r].score) << "row " << r;
     EXPECT_EQ(TOPTEN_ROWS, pairingOnDisk().whole);
+}
+
+// A FIFO under a row's name is never opened: the look at the table does not wait on it.
+TEST_F(TopTenRecordings, AFifoUnderARowsNameIsNeverWaitedOn) {
+    std::remove(recordingName(4).c_str());
+    ASSERT_EQ(0, mkfifo(recordingName(4).c_str(), 0644));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);
+        loadTopTen();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the look hung on the FIFO";
+    EXPECT_EQ(TOPTEN_ROWS - 1, pairingOnDisk().whole);
 }
 
 } // namespace
