@@ -54,21 +54,28 @@ struct Worst {
 };
 
 // The aim's every input: the pointer's distance from a cannon, d_x 1..640 and d_y 0..480 pixels,
-// as the float ratio the cannon divides.
-template <class F> void forEveryAim(F&& f) {
-    for (int dx = 1; dx <= 640; ++dx)
+// as the float ratio the cannon divides; or those of every `step`th d_x.
+template <class F> void forEveryAim(F&& f, int step = 1) {
+    for (int dx = 1; dx <= 640; dx += step)
         for (int dy = 0; dy <= 480; ++dy)
             f(static_cast<float>(dy) / static_cast<float>(dx));
 }
 
 // A shell's heading for every aim, as the cannons make it: left (360 - deg), right (180 + deg).
-template <class F> void forEveryShellHeading(F&& f) {
-    forEveryAim([&](float t) {
-        const float deg = static_cast<float>(portableAtan(t) * RAD_TO_DEG);
-        f((360 - deg) * DEG_TO_RAD);
-        f((180 + deg) * DEG_TO_RAD);
-    });
+template <class F> void forEveryShellHeading(F&& f, int step = 1) {
+    forEveryAim(
+        [&](float t) {
+            const float deg = static_cast<float>(portableAtan(t) * RAD_TO_DEG);
+            f((360 - deg) * DEG_TO_RAD);
+            f((180 + deg) * DEG_TO_RAD);
+        },
+        step);
 }
+
+// The long double references are slow where long double is done in software (arm64's quad
+// precision, and any build run under an emulator): the accuracy tests take every third d_x of the
+// aims, the bits test all of them.
+constexpr int REFERENCE_STEP = 3;
 
 // Every whole-degree heading the saucers, bombs and debris start on, and the saucers' turned
 // candidates around them (acos of the heading's cosine plus up to 8 turn steps either way).
@@ -197,11 +204,11 @@ TEST(PortableMath, DoubleFunctionsAreWithinOneUlpWhereverShotsAndCannonsUseThem)
     };
     for (int i = 0; i < GRID; ++i)
         sinCos(gridPoint(-0.5, 7.0, i, GRID));
-    forEveryShellHeading([&](float a) { sinCos(a); });
+    forEveryShellHeading([&](float a) { sinCos(a); }, REFERENCE_STEP);
     for (float a : saucerHeadings())
         sinCos(a);
     auto arc = [&](double x) { atan.add(x, portableAtan(x), atanl(static_cast<long double>(x))); };
-    forEveryAim([&](float t) { arc(t); });
+    forEveryAim([&](float t) { arc(t); }, REFERENCE_STEP);
     for (int i = 0; i < GRID; ++i)
         arc(std::ldexp(gridPoint(1.0, 2.0, i, GRID), i % 80 - 40)); // 2^-40 .. 2^40
     sin.report("sin");
