@@ -259,7 +259,7 @@ class Game:
 
     def close(self):
         if self._screen is not None:
-            self._screen.close()
+            self._screen.close(self.xvfb is not None and self.xvfb.poll() is None)
             self._screen = None
         if self.proc is not None:
             self._kill_group(self.proc)

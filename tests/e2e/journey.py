@@ -624,18 +624,28 @@ class Player:
 
 def enter_menu(g):
     """Picks English with the key 2 and waits until the language screen gives way; unlike
-    english_menu it needs no datafile dump or text reader."""
+    english_menu it needs no datafile dump or text reader. The key is pressed once, when the
+    language screen is up: a second 2 would change the difficulty in the menu."""
     g.wait_for_log("Datafiles ready.", timeout=30)
     g.wait_window()
-    before = g.capture()
-    deadline = time.time() + 20
-    while True:
-        g.key("2")
-        time.sleep(0.3)
-        if g.capture().data != before.data:
-            return
-        if time.time() > deadline:
-            raise HarnessError("the language screen did not give way to the menu")
+    before = language_screen(g)
+    g.key("2")
+    next_picture(g, before, "the menu after the language screen")
+
+
+def language_screen(g):
+    """Waits until the language screen is drawn whole and still; returns it."""
+    g.wait_for_picture(min_colours=16, timeout=30)
+    return settle(g)
+
+
+def next_picture(g, before, what, timeout=30):
+    """The first capture that differs from before: what an input just given shows."""
+    now = moved(g, before, timeout)
+    if now is None:
+        raise HarnessError("%s: the picture did not change within %ss%s"
+                           % (what, timeout, g._exit_note()))
+    return now
 
 
 def english_menu(g, data, texts, timeout=30):

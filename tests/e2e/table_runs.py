@@ -3,6 +3,8 @@ from the language screen into a game, to the name prompt and out again."""
 import struct
 import time
 
+from journey import language_screen, next_picture, settle
+
 RECORD = 36
 ROWS = 10
 SCORE_LINES = ("Score load.", "Score reset.")
@@ -39,13 +41,15 @@ def table_loads(g):
 
 
 def into_game(g):
-    """From a fresh start to a running game: English, then item 1."""
+    """From a fresh start to a running game: English, then item 1, each key once the screen
+    before it is up."""
     g.wait_window(timeout=30)
-    time.sleep(1.0)
+    before = language_screen(g)
     g.key("2")
-    time.sleep(1.0)
+    next_picture(g, before, "the menu after the language screen")
+    menu = settle(g)
     g.key("1")
-    time.sleep(2.0)
+    next_picture(g, menu, "a game after the menu")
 
 
 def hold(g, key, seconds=0.3):

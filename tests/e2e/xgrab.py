@@ -3,6 +3,7 @@ milliseconds, taken at the moment asked for, where starting ImageMagick's import
 of a second or more of CPU and longer still on a busy machine."""
 import ctypes
 import ctypes.util
+import os
 
 Z_PIXMAP = 2
 ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
@@ -34,8 +35,23 @@ def _lib():
                                   ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        x11.XSetIOErrorExitHandler.argtypes = [ctypes.c_void_p, _EXIT_HANDLER, ctypes.c_void_p]
         _x11 = x11
     return _x11
+
+
+# Xlib ends the program when the X server goes away under a connection, unless told otherwise:
+# tests take the server away on purpose. The connection is dead then; grab() says so.
+_EXIT_HANDLER = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p)
+
+
+@_EXIT_HANDLER
+def _lost(dpy, data):
+    _lost_displays.add(dpy)
+
+
+_lost_displays = set()
 
 
 class Screen:
@@ -48,9 +64,12 @@ class Screen:
         self.dpy = self.x11.XOpenDisplay(display.encode())
         if not self.dpy:
             raise OSError("cannot open display %s" % display)
+        self.x11.XSetIOErrorExitHandler(self.dpy, _lost, None)
         self.root = self.x11.XDefaultRootWindow(self.dpy)
 
     def grab(self, x, y, w, h):
+        if self.dpy in _lost_displays:
+            raise OSError("the X server went away")
         img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, ALL_PLANES, Z_PIXMAP)
         if not img:
             raise OSError("XGetImage failed")
@@ -72,7 +91,12 @@ class Screen:
         rgb[2::3] = raw[0::4]
         return w, h, bytes(rgb)
 
-    def close(self):
+    def close(self, server_alive=True):
+        """Closes the connection; with the server gone, only its socket (Xlib would try to
+        talk to it)."""
         if self.dpy:
-            self.x11.XCloseDisplay(self.dpy)
+            if server_alive and self.dpy not in _lost_displays:
+                self.x11.XCloseDisplay(self.dpy)
+            else:
+                os.close(self.x11.XConnectionNumber(self.dpy))
             self.dpy = None
