@@ -8,8 +8,8 @@
 #include "render/sprites.h"
 #include "render/stars.h"
 
-// True while a frame restores last frame's dirty rectangles; false in a frame that copied the
-// whole static layer into backbuffer instead.
+// True while a frame restores last frame's dirty rectangles; false in a frame that rebuilt the
+// static layer and copied all of it into backbuffer instead.
 extern bool erasePass;
 
 // Makes the pictures the renderer keeps (the display's texts, the turned cannon body). Called
