@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include "frame/display_state.h"
+#include "frame/input_feed.h"
 #include "frame/mouse.h"
 #include "frame/texts.h"
 #include "game/loop.h"
@@ -43,14 +44,14 @@ void frame() {
     probe.frames++;
     onLogicTimer();
     if (probe.pausedPasses > 0 && ++probe.framesAfterResume == 1) {
-        mouse_b = 0; // the player lets go of what ended the pause
-        key[pauseKey()] = 0;
+        feedMouseButtons(0); // the player lets go of what ended the pause
+        feedKeyHeld(pauseKey(), false);
     }
     if (probe.frames == 30) {
-        key[pauseKey()] = -1; // as Allegro marks a key down
-        if (probe.holdButton) mouse_b = 1;
+        feedKeyHeld(pauseKey(), true); // as Allegro marks a key down
+        if (probe.holdButton) feedMouseButtons(1);
     }
-    if (probe.framesAfterResume == 20 || probe.frames > 3000) key[KEY_ESC] = -1;
+    if (probe.framesAfterResume == 20 || probe.frames > 3000) feedKeyHeld(KEY_ESC, true);
 }
 
 // Every pass while paused: the timer keeps firing; the player lets go of P, and after 100
@@ -63,20 +64,21 @@ void pausedPass() {
         probe.ticksAtPause = liveRecording.tickCount;
         probe.owedAtPause = logicTicks;
         probe.worldAtPause = hashWorld();
-        key[KEY_P] = 0;
-        key[KEY_PAUSE] = 0;
+        feedKeyHeld(KEY_P, false);
+        feedKeyHeld(KEY_PAUSE, false);
     }
     probe.worldMoved |= !(hashWorld() == probe.worldAtPause);
     probe.owedMore |= logicTicks != probe.owedAtPause;
     probe.recordedMore |= liveRecording.tickCount != probe.ticksAtPause;
-    if (probe.pausedPasses == 50) mouse_b = 0;  // a button held since before the pause: no click
-    if (probe.pausedPasses == 101) mouse_b = 0; // the click's release ends the pause
-    if (probe.pausedPasses > 3000) key[KEY_P] = probe.pausedPasses % 2 ? -1 : 0; // never hang
+    if (probe.pausedPasses == 50)
+        feedMouseButtons(0); // a button held since before the pause: no click
+    if (probe.pausedPasses == 101) feedMouseButtons(0); // the click's release ends the pause
+    if (probe.pausedPasses > 3000) feedKeyHeld(KEY_P, probe.pausedPasses % 2 != 0); // never hang
     if (probe.pausedPasses == 100) {
         if (probe.resume == Resume::Click)
-            mouse_b = 1;
+            feedMouseButtons(1);
         else
-            key[pauseKey()] = -1;
+            feedKeyHeld(pauseKey(), true);
     }
 }
 
@@ -100,8 +102,8 @@ class Pause : public ::testing::TestWithParam<std::tuple<Resume, bool>> {
         drawGameFrame = savedDraw;
         inputPollHook = nullptr;
         for (int k : {KEY_ESC, KEY_P, KEY_PAUSE})
-            key[k] = 0;
-        mouse_b = 0;
+            feedKeyHeld(k, false);
+        feedMouseButtons(0);
         enterScreen(SCREEN_LANGUAGE, nullptr);
     }
     int (*savedTimer)() = nullptr;
