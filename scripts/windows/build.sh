@@ -170,7 +170,7 @@ make_icon
 build_game
 pack_zip
 if [ "${3:-}" = wine ]; then
-    quiet "$OUT/game-build.log" cmake --build "$OUT/game" -j "$JOBS" --target zarnok_replaycheck
+    quiet "$OUT/game-build.log" cmake --build "$OUT/game" -j "$JOBS" --target zarnok_replaycheck zarnok_savekill
     make_wine_template
 fi
 exit 0

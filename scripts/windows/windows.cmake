@@ -31,8 +31,10 @@ function(zarnok_windows_program target)
                               OBJECT_DEPENDS "${ZARNOK_ICON}")
   # A window program: started from Explorer it opens no console of its own.
   target_link_options(${target} PRIVATE -mwindows)
-  # The Wine tests' headless replayer (tests/windows), not part of the zip.
+  # The Wine tests' helpers (tests/windows), not part of the zip.
   add_executable(zarnok_replaycheck EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/windows/replaycheck.cpp)
   target_include_directories(zarnok_replaycheck PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(zarnok_replaycheck PRIVATE zarnok_core)
+  add_executable(zarnok_savekill EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/windows/savekill.cpp)
+  target_link_libraries(zarnok_savekill PRIVATE zarnok_core)
 endfunction()
