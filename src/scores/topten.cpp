@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "frame/debuglog.h"
-#include "scores/name_entry.h"
 #include "scores/topten_file.h"
 #include "scores/topten_recordings.h"
 
@@ -37,8 +36,6 @@ void resetTopTen() {
     debugLog("Score reset.");
 }
 
-namespace {
-
 // Reads the table file into topTen; false (and the defaults) when there is no whole table.
 // A longer file (a line end an editor added) is read for its first 360 bytes, as any reader of
 // the format does; a shorter one is not ours or was cut short and is ignored as a whole.
@@ -54,12 +51,10 @@ bool readTopTenFile() {
     return true;
 }
 
-} // namespace
-
 void loadTopTen() {
     const bool locked = lockSavedFiles(TOPTEN_FILE_NAME);
     // Only a table read whole may decide which recordings are whose.
-    if (readTopTenFile() && locked) placeTopTenRecordings(nullptr);
+    if (readTopTenFile() && locked) placeTopTenRecordings(topTen, nullptr);
     if (locked) unlockSavedFiles();
 }
 
@@ -70,23 +65,4 @@ bool saveTopTen() {
     if (!replaceFileContents(TOPTEN_FILE_NAME, bytes, sizeof bytes)) return false;
     debugLog("Score save.");
     return true;
-}
-
-int enterTopTenResult(const TopTenEntry& result, const Recording& game) {
-    // Another game in this folder may have saved since this one read the table: the result is
-    // ranked into the table as it is now, under the lock, so neither game's row is lost.
-    const bool locked = lockSavedFiles(TOPTEN_FILE_NAME);
-    readTopTenFile();
-    const int position = findEntryPosition(result.score);
-    if (position >= 0) {
-        openTopTenRow(position);
-        topTen[position] = result;
-        // The recordings follow the table only once the table is on the disk.
-        if (saveTopTen())
-            placeTopTenRecordings(&game);
-        else
-            debugLog("Score not saved: the recordings stay with the rows as saved.");
-    }
-    if (locked) unlockSavedFiles();
-    return position;
 }

@@ -7,7 +7,6 @@
 #include "frame/debuglog.h"
 #include "frame/safe_file.h"
 #include "game/recording_file.h"
-#include "scores/topten.h"
 
 namespace {
 
@@ -22,11 +21,12 @@ Recording scratch;
 
 // The row of the table (not yet claimed) whose game the file `name` holds, preferring `own`;
 // -1 when the file is not a whole recording or is the game of no free row.
-int ownerOf(const char* name, int own, const bool claimed[TOPTEN_ROWS]) {
+int ownerOf(const TopTenEntry table[TOPTEN_ROWS], const char* name, int own,
+            const bool claimed[TOPTEN_ROWS]) {
     if (readRecordingFile(name, scratch)) return -1;
-    if (!claimed[own] && recordingIsRow(scratch, topTen[own])) return own;
+    if (!claimed[own] && recordingIsRow(scratch, table[own])) return own;
     for (int row = 0; row < TOPTEN_ROWS; ++row)
-        if (!claimed[row] && recordingIsRow(scratch, topTen[row])) return row;
+        if (!claimed[row] && recordingIsRow(scratch, table[row])) return row;
     return -1;
 }
 
@@ -58,7 +58,7 @@ void saveLastGame() {
         debugLogf("Game not recorded: %s cannot be written.", LAST_GAME_FILE_NAME);
 }
 
-void placeTopTenRecordings(const Recording* fresh) {
+void placeTopTenRecordings(const TopTenEntry table[TOPTEN_ROWS], const Recording* fresh) {
     char name[TOPTEN_RECORDING_NAME_SIZE];
     char to[TOPTEN_RECORDING_NAME_SIZE];
     Slot slots[TOPTEN_ROWS];
@@ -70,11 +70,11 @@ void placeTopTenRecordings(const Recording* fresh) {
             if (pass == 0) slots[at].present = exists(name);
             if (!slots[at].present || slots[at].owner >= 0) continue;
             if (pass == 0) {
-                if (!readRecordingFile(name, scratch) && recordingIsRow(scratch, topTen[at])) {
+                if (!readRecordingFile(name, scratch) && recordingIsRow(scratch, table[at])) {
                     slots[at].owner = at;
                     claimed[at] = true;
                 }
-            } else if ((slots[at].owner = ownerOf(name, at, claimed)) >= 0) {
+            } else if ((slots[at].owner = ownerOf(table, name, at, claimed)) >= 0) {
                 claimed[slots[at].owner] = true;
             }
         }
@@ -102,9 +102,9 @@ void placeTopTenRecordings(const Recording* fresh) {
     bool lastRead = !readRecordingFile(LAST_GAME_FILE_NAME, scratch);
     for (int row = 0; row < TOPTEN_ROWS; ++row) {
         if (claimed[row] || slots[row].present) continue;
-        const Recording* game = fresh && recordingIsRow(*fresh, topTen[row])       ? fresh
-                                : lastRead && recordingIsRow(scratch, topTen[row]) ? &scratch
-                                                                                   : nullptr;
+        const Recording* game = fresh && recordingIsRow(*fresh, table[row])       ? fresh
+                                : lastRead && recordingIsRow(scratch, table[row]) ? &scratch
+                                                                                  : nullptr;
         if (!game) continue;
         topTenRecordingName(row, to);
         if (writeRecordingFile(to, *game)) {

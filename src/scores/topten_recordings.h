@@ -5,8 +5,9 @@
 // difficulty), never taken from where it lies: a kill between the table's save and the
 // recordings' moves can leave a recording under another row's name, and the next look puts it
 // back where its row is. A recording that is no row's game is removed.
+#include "scores/topten_entry.h"
+
 struct Recording;
-struct TopTenEntry;
 
 constexpr int TOPTEN_RECORDING_NAME_SIZE = 16;
 // "TOPTEN2.Rnn" of row 0..9 into `out` (TOPTEN_RECORDING_NAME_SIZE characters).
@@ -21,5 +22,5 @@ void saveLastGame();
 // Puts each row's recording under its row's name, by what the recordings hold: one under
 // another row's name moves there, one that is no row's game goes, and a row without one takes
 // `fresh` (the game just entered, may be null) or "LASTGAME.ZRP" when that is its game.
-// Call with topTen as saved on the disk and the files locked.
-void placeTopTenRecordings(const Recording* fresh);
+// Call with `table` as saved on the disk and the files locked.
+void placeTopTenRecordings(const TopTenEntry table[TOPTEN_ROWS], const Recording* fresh);

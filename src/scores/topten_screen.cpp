@@ -13,6 +13,7 @@
 #include "scores/name_entry.h"
 #include "scores/topten_display.h"
 #include "scores/topten_recordings.h"
+#include "scores/topten_save.h"
 #include "scores/ui_text.h"
 #include "screens/switching.h"
 #include "render/present.h"
