@@ -8,7 +8,8 @@
 #include "headless.h"
 
 int main(int argc, char** argv) {
-    dumb_register_dat_it(DUMB_DAT_IT); // the music as a module, for the ticks that play it
+    // The music as a module, for the ticks that play it, by the loader start-up uses.
+    dumb_register_dat_it_quick(DUMB_DAT_IT);
     gameData = startHeadless(ZARNOK_TEST_DATAFILE);
     if (!gameData) return 1;
     set_palette(static_cast<RGB*>(find_datafile_object(gameData, PALETTE_NAME)->dat));
