@@ -6,6 +6,7 @@
 #include "frame/byte_reader.h"
 #include "frame/modulecheck.h"
 #include "frame/objects.h"
+#include "frame/packed_file.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ long walkDatafile(const unsigned char* bytes, std::size_t size,
 
 bool readDecodedDatafile(const char* path, const char* password,
                          std::vector<unsigned char>& bytes) {
+    // The datafile as the game's builder writes it is decoded in one loop; any other form of
+    // file is read by Allegro, which knows them all.
+    if (decodePackedFile(path, password, bytes)) return true;
     bytes.clear();
     packfile_password(password);
     PACKFILE* f = pack_fopen(path, F_READ_PACKED);

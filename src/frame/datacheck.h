@@ -10,8 +10,9 @@
 // and the process hangs in Allegro's abort handler. So start-up asks this first.
 bool datafileIntact(const char* path, const char* password);
 
-// The whole file decoded under `password` (blocks of Allegro's own packfile reading), in
-// `bytes`; false when it cannot be opened. A file that ends early gives what could be read.
+// The whole file decoded under `password` into `bytes` (frame/packed_file.h, or Allegro's own
+// packfile reading for a file of another form); false when it cannot be opened. A file that
+// ends early gives what could be read.
 bool readDecodedDatafile(const char* path, const char* password, std::vector<unsigned char>& bytes);
 
 // One object of a datafile's decoded stream: its type, its properties as stored (each a

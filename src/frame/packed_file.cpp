@@ -1,0 +1,90 @@
+#include "frame/packed_file.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t PACK_MAGIC = 0x736C6821; // "slh!"
+// The LZSS of Allegro's packfiles: a ring of 4096 bytes, matches of 3 to 18 bytes, the ring
+// starting cleared with the first byte written at 4096 - 18.
+constexpr int RING = 4096;
+constexpr int LONGEST = 18;
+constexpr int SHORTEST_LESS_ONE = 2;
+
+// The mark Allegro writes for a packed file under a password, as its packfile code makes it.
+uint32_t packedMark(const char* password) {
+    uint32_t mask = 0;
+    for (int i = 0; password[i]; i++)
+        mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[i])) << ((i & 3) * 8);
+    for (int i = 0, pos = 0; i < 4; i++) {
+        mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[pos++])) << (24 - i * 8);
+        if (!password[pos]) pos = 0;
+    }
+    return PACK_MAGIC ^ mask ^ 42;
+}
+
+bool readWhole(const char* path, std::vector<unsigned char>& raw) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        raw.resize(static_cast<std::size_t>(size));
+        ok = std::fread(raw.data(), 1, raw.size(), f) == raw.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+void decode(const std::vector<unsigned char>& in, std::size_t from,
+            std::vector<unsigned char>& out) {
+    unsigned char ring[RING] = {};
+    int r = RING - LONGEST;
+    unsigned flags = 0;
+    std::size_t at = from;
+    const std::size_t end = in.size();
+    for (;;) {
+        if (((flags >>= 1) & 256) == 0) {
+            if (at >= end) break;
+            flags = in[at++] | 0xFF00u; // the high byte counts the eight codes
+        }
+        if (flags & 1) {
+            if (at >= end) break;
+            const unsigned char c = in[at++];
+            ring[r] = c;
+            r = (r + 1) & (RING - 1);
+            out.push_back(c);
+        } else {
+            if (at + 1 >= end) break;
+            const int i = in[at] | ((in[at + 1] & 0xF0) << 4);
+            const int j = (in[at + 1] & 0x0F) + SHORTEST_LESS_ONE;
+            at += 2;
+            for (int k = 0; k <= j; k++) {
+                const unsigned char c = ring[(i + k) & (RING - 1)];
+                ring[r] = c;
+                r = (r + 1) & (RING - 1);
+                out.push_back(c);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool decodePackedFile(const char* path, const char* password, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    if (!password || !password[0]) return false;
+    std::vector<unsigned char> raw;
+    if (!readWhole(path, raw) || raw.size() < 4) return false;
+    const std::size_t length = std::strlen(password);
+    for (std::size_t i = 0; i < raw.size(); i++)
+        raw[i] ^= static_cast<unsigned char>(password[i % length]);
+    const uint32_t mark = (uint32_t{raw[0]} << 24) | (raw[1] << 16) | (raw[2] << 8) | raw[3];
+    if (mark != packedMark(password)) return false;
+    bytes.reserve(raw.size() * 3);
+    decode(raw, 4, bytes);
+    return true;
+}
