@@ -25,36 +25,43 @@ void setRow(TopTenEntry& row, const char* name, int score, int difficulty, float
     row.wave = wave;
 }
 
-} // namespace
-
-void resetTopTen() {
+void fillDefaultRows() {
     for (TopTenEntry& row : topTen)
         setRow(row, EMPTY_NAME, 0, 1, 0.0f, 1);
     setRow(topTen[0], DEFAULT_NAME, 49000, 3, 0.85f, 25);
     setRow(topTen[1], DEFAULT_NAME, 35000, 2, 0.65f, 28);
     setRow(topTen[2], DEFAULT_NAME, 14000, 1, 0.6f, 30);
+}
+
+} // namespace
+
+void resetTopTen() {
+    fillDefaultRows();
     debugLog("Score reset.");
 }
 
 // Reads the table file into topTen; false (and the defaults) when there is no whole table.
 // A longer file (a line end an editor added) is read for its first 360 bytes, as any reader of
 // the format does; a shorter one is not ours or was cut short and is ignored as a whole.
-bool readTopTenFile() {
+bool readTopTenFile(bool logged) {
     // Anything but a regular file (a FIFO, a device) counts as no file at all.
     unsigned char bytes[TOPTEN_FILE_SIZE];
     if (readRegularFile(TOPTEN_FILE_NAME, bytes, sizeof bytes) != TOPTEN_FILE_SIZE) {
-        resetTopTen();
+        if (logged)
+            resetTopTen();
+        else
+            fillDefaultRows();
         return false;
     }
     decodeTopTen(bytes, topTen);
-    debugLog("Score load.");
+    if (logged) debugLog("Score load.");
     return true;
 }
 
 void loadTopTen() {
     const bool locked = lockSavedFiles(TOPTEN_FILE_NAME);
     // Only a table read whole may decide which recordings are whose.
-    if (readTopTenFile() && locked) placeTopTenRecordings(topTen, nullptr);
+    if (readTopTenFile(true) && locked) placeTopTenRecordings(topTen, nullptr);
     if (locked) unlockSavedFiles();
 }
 

@@ -11,7 +11,7 @@ int enterTopTenResult(const TopTenEntry& result, const Recording& game) {
     // Another game in this folder may have saved since this one read the table: the result is
     // ranked into the table as it is now, under the lock, so neither game's row is lost.
     const bool locked = lockSavedFiles(TOPTEN_FILE_NAME);
-    readTopTenFile();
+    readTopTenFile(false);
     const int position = findEntryPosition(result.score);
     if (position >= 0) {
         openTopTenRow(position);
