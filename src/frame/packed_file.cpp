@@ -1,5 +1,6 @@
 #include "frame/packed_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,9 +45,16 @@ void decode(const std::vector<unsigned char>& in, std::size_t from,
     unsigned char ring[RING] = {};
     int r = RING - LONGEST;
     unsigned flags = 0;
-    std::size_t at = from;
+    std::size_t at = from, n = 0;
     const std::size_t end = in.size();
+    // Written through a pointer, with room for one code's bytes made before each code.
+    out.resize(std::max<std::size_t>(out.capacity(), 4096));
+    unsigned char* to = out.data();
     for (;;) {
+        if (n + LONGEST > out.size()) {
+            out.resize(out.size() * 2);
+            to = out.data();
+        }
         if (((flags >>= 1) & 256) == 0) {
             if (at >= end) break;
             flags = in[at++] | 0xFF00u; // the high byte counts the eight codes
@@ -56,7 +64,7 @@ void decode(const std::vector<unsigned char>& in, std::size_t from,
             const unsigned char c = in[at++];
             ring[r] = c;
             r = (r + 1) & (RING - 1);
-            out.push_back(c);
+            to[n++] = c;
         } else {
             if (at + 1 >= end) break;
             const int i = in[at] | ((in[at + 1] & 0xF0) << 4);
@@ -66,10 +74,11 @@ void decode(const std::vector<unsigned char>& in, std::size_t from,
                 const unsigned char c = ring[(i + k) & (RING - 1)];
                 ring[r] = c;
                 r = (r + 1) & (RING - 1);
-                out.push_back(c);
+                to[n++] = c;
             }
         }
     }
+    out.resize(n);
 }
 
 } // namespace
