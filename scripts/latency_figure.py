@@ -11,50 +11,25 @@ resolution. The moves come 40-90 ms apart, at random phases to the game's ticks.
 Usage: scripts/latency_figure.py BUILD_DIR [--pacing] [--menu] [--samples N] [--scale S]
 """
 import argparse
-import ctypes
-import ctypes.util
 import os
 import random
 import statistics
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from harness import Game  # noqa: E402
-from journey import Datafile, Texts, english_menu, request_dump  # noqa: E402
+from journey import Datafile, Texts, english_menu, request_dump, xinput  # noqa: E402
+from measure import PixelProbe  # noqa: E402
 
 OBJ_POINTER = 88
 POINTER_FOCUS = 20
 
 
-class Probe:
-    """XTest moves and XGetImage reads on one connection of its own (ctypes)."""
-
-    def __init__(self, display):
-        x = self.x = ctypes.CDLL(ctypes.util.find_library("X11"))
-        t = self.t = ctypes.CDLL(ctypes.util.find_library("Xtst"))
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XGetImage.restype = ctypes.c_void_p
-        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XGetPixel.restype = ctypes.c_ulong
-        x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        x.XDestroyImage.argtypes = [ctypes.c_void_p]
-        x.XFlush.argtypes = [ctypes.c_void_p]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                           ctypes.c_int, ctypes.c_ulong]
-        self.dpy = x.XOpenDisplay(display.encode())
-        if not self.dpy:
-            raise RuntimeError("cannot open display %s" % display)
-        self.root = x.XDefaultRootWindow(self.dpy)
-
-    def move(self, sx, sy):
-        self.t.XTestFakeMotionEvent(self.dpy, -1, sx, sy, 0)
-        self.x.XFlush(self.dpy)
+class Probe(PixelProbe):
+    """Reads a box of the screen's pixels at once on the probe's own connection; the pointer is
+    moved through XTest by journey's XInput."""
 
     def shows(self, box, points):
         """Whether every (x, y, rgb) of points (screen coordinates) is in the box's pixels."""
@@ -68,9 +43,6 @@ class Probe:
                 break
         self.x.XDestroyImage(img)
         return ok
-
-    def close(self):
-        self.x.XCloseDisplay(self.dpy)
 
 
 def crosshair_points(data, scale):
@@ -97,10 +69,11 @@ def measure(g, data, scale, samples, places):
 
     looks = [expected(p) for p in places]
     probe = Probe(g.display)
+    pointer = xinput(g)
     delays, steps, missed = [], [], 0
     at = 0
     try:
-        probe.move(ox + places[0][0] * scale, oy + places[0][1] * scale)
+        pointer.move(ox + places[0][0] * scale, oy + places[0][1] * scale)
         time.sleep(0.3)
         while len(delays) < samples:
             at = 1 - at
@@ -108,7 +81,7 @@ def measure(g, data, scale, samples, places):
             box, pts = looks[at]
             time.sleep(random.uniform(0.04, 0.09))
             t0 = time.monotonic()
-            probe.move(ox + gx * scale, oy + gy * scale)
+            pointer.move(ox + gx * scale, oy + gy * scale)
             seen = None
             n = 0
             while time.monotonic() - t0 < 0.5:
