@@ -11,7 +11,7 @@ GAME_PKGS=(
 )
 TEST_PKGS=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-utils util-linux locales openbox
+  xvfb xdotool imagemagick x11-utils util-linux locales openbox python3-xlib
   debhelper lintian appstream desktop-file-utils git
   mingw-w64 libz-mingw-w64-dev wine wine64 patch
 )

@@ -70,3 +70,23 @@ def close_window(g, wid):
     """Asks to close the window as a player does with the window manager's close binding."""
     g._x("xdotool", "windowactivate", "--sync", wid)
     g._x("xdotool", "key", "--delay", "100", "alt+F4")
+
+
+# Debian's Python with python3-xlib (the interpreter running the tests may be another one).
+_GRAB_PROBE = """
+import sys
+from Xlib import X, display
+d = display.Display(sys.argv[1])
+status = d.screen().root.grab_pointer(False, X.ButtonPressMask, X.GrabModeAsync,
+                                      X.GrabModeAsync, X.NONE, X.NONE, X.CurrentTime)
+d.ungrab_pointer(X.CurrentTime)
+d.sync()
+print(status)
+"""
+
+
+def pointer_grabbed(g):
+    """Whether some client holds the pointer: a grab of our own is refused (AlreadyGrabbed)."""
+    out = subprocess.run(["/usr/bin/python3", "-c", _GRAB_PROBE, g.display], check=True,
+                         stdout=subprocess.PIPE, timeout=20).stdout.decode().strip()
+    return out != str(0)
