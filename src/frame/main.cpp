@@ -11,6 +11,7 @@
 #include "frame/startup.h"
 #include "game/world.h"
 #include "render/render.h"
+#include "screens/display_mode.h"
 #include "screens/menu.h"
 #include "screens/switching.h"
 #include "screens/watch.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         // The first screen is current before a switch can come, so that no switch-in finds
         // nothing to repaint (a recording being watched enters the game's screen first thing).
         if (!options.replayFile) enterScreen(SCREEN_LANGUAGE, drawLanguageScreen);
+        handDisplayModeService(serviceDisplayMode);
         set_display_switch_callback(SWITCH_IN, onSwitchIn);
         set_display_switch_callback(SWITCH_OUT, onSwitchOut);
         useGamePointer(FRAME_BITMAP(OBJ_POINTER), 20);

@@ -81,7 +81,12 @@ int gameMouseY() {
     return f.scale == 1 ? mouse_y - f.y : floorDiv(mouse_y - f.y, f.scale);
 }
 
+namespace {
+int rangeX1 = 0, rangeY1 = 0, rangeX2 = GAME_W - 1, rangeY2 = GAME_H - 1;
+} // namespace
+
 void setGameMouseRange(int x1, int y1, int x2, int y2) {
+    rangeX1 = x1, rangeY1 = y1, rangeX2 = x2, rangeY2 = y2;
     const PictureFit& f = pictureFit;
     const int s = f.scale;
     // The last game pixel of the range is a whole block of window pixels.
@@ -153,4 +158,10 @@ void waitForClick() {
         screenLoopPass();
     while (mouseButtonDown(1) && !quitRequested())
         screenLoopPass();
+}
+
+void reapplyGamePointer(int x, int y) {
+    useGamePointer(plainPointer, plainFocus);
+    setGameMouseRange(rangeX1, rangeY1, rangeX2, rangeY2);
+    placeGameMouse(x, y);
 }

@@ -17,6 +17,9 @@ void setGameMouseVariables(int x, int y);
 // The pointer sprite and its focus in game pixels. Allegro, which draws the menus' pointer on
 // the window, is given a copy made at the window's scale (made once per sprite).
 void useGamePointer(BITMAP* sprite, int focus);
+// After a change of the display: the pointer sprite, the range last set and the pointer at game
+// position (x, y), all at the new scale and place of the picture.
+void reapplyGamePointer(int x, int y);
 // The sprite and focus given to Allegro, at the window's scale.
 BITMAP* windowPointerSprite();
 int windowPointerFocus();

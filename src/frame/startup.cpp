@@ -218,11 +218,14 @@ int initAllegro() {
     return 0;
 }
 
-int initGraphics(int width, int height, int colourDepth) {
-    debugLogf("%s (%ix%ix%ibpp)", startupMessages[15], width, height, colourDepth);
-    int card = GFX_AUTODETECT;
-    if (options.display == DisplayChoice::Window) card = GFX_AUTODETECT_WINDOWED;
-    if (options.display == DisplayChoice::Fullscreen) card = GFX_AUTODETECT_FULLSCREEN;
+namespace {
+
+bool scaleNoted = false; // the line about a scale too large is said once a run
+
+// Opens the display on `card` at the picture's size: fullscreen at the desktop's own
+// resolution, the picture centred, or a window of the scale asked for as far as the desktop can
+// show it. Sets pictureFit and prepares the copy into it. False when no mode could be set.
+bool openDisplay(int card, int width, int height, int colourDepth) {
     const int asked = std::clamp(
         options.scale ? options.scale : get_config_int("zarnok", "scale", 0), 0, MOST_SCALE);
     int desktopW = width, desktopH = height;
@@ -239,7 +242,7 @@ int initGraphics(int width, int height, int colourDepth) {
     }
     if (!set) {
         const int s = windowScaleFor(asked, desktopW, desktopH);
-        if (asked > s) {
+        if (asked > s && !scaleNoted) {
             // A window larger than the desktop would cut the city off: the largest that fits.
             char line[160];
             std::snprintf(
@@ -248,11 +251,9 @@ int initGraphics(int width, int height, int colourDepth) {
                 desktopW, desktopH, s);
             std::fprintf(stderr, "zarnok: %s\n", line);
             debugLogf("%s", line);
+            scaleNoted = true;
         }
-        if (!setMode(card, width * s, height * s, colourDepth)) {
-            logStartupError(16);
-            return -1;
-        }
+        if (!setMode(card, width * s, height * s, colourDepth)) return false;
         pictureFit =
             centredFit(SCREEN_W, SCREEN_H, std::min(s, largestScaleWithin(SCREEN_W, SCREEN_H)));
     }
@@ -263,8 +264,42 @@ int initGraphics(int width, int height, int colourDepth) {
         pictureFit = centredFit(SCREEN_W, SCREEN_H, 1);
         preparePresent();
     }
+    return true;
+}
+
+} // namespace
+
+int initGraphics(int width, int height, int colourDepth) {
+    debugLogf("%s (%ix%ix%ibpp)", startupMessages[15], width, height, colourDepth);
+    int card = GFX_AUTODETECT;
+    if (options.display == DisplayChoice::Window) card = GFX_AUTODETECT_WINDOWED;
+    if (options.display == DisplayChoice::Fullscreen) card = GFX_AUTODETECT_FULLSCREEN;
+    if (!openDisplay(card, width, height, colourDepth)) {
+        logStartupError(16);
+        return -1;
+    }
     logStartupMessage(17);
     return 0;
+}
+
+bool switchDisplayMode() {
+    const bool windowed = is_windowed_mode();
+    const int to = windowed ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
+    bool switched = openDisplay(to, SCREEN_W_PX, SCREEN_H_PX, COLOUR_DEPTH);
+    // Without the other mode, the one the game had, which worked before.
+    const int back = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
+    if (!switched && !openDisplay(back, SCREEN_W_PX, SCREEN_H_PX, COLOUR_DEPTH)) return false;
+    switched = switched && is_windowed_mode() != windowed;
+    debugLogf("Display: %s.", is_windowed_mode() ? "window" : "fullscreen");
+    // The new mode starts with Allegro's default palette; the window's class and icon are set
+    // on the window again (fullscreen is another window).
+    if (DATAFILE* palette = gameData ? find_datafile_object(gameData, PALETTE_NAME) : nullptr) {
+        set_palette(static_cast<RGB*>(palette->dat));
+        RGB black = {0, 0, 0, 0};
+        set_color(0, &black);
+    }
+    dressWindow();
+    return switched;
 }
 
 int shutdown() {

@@ -15,6 +15,7 @@ std::atomic<bool> pausePending{false};
 std::atomic<bool> repaintPending{false};
 void (*currentRepaint)() = nullptr;
 void (*currentAway)() = nullptr;
+bool (*displayModeService)() = nullptr;
 } // namespace
 
 void enterScreen(int id, void (*repaint)(), void (*away)()) {
@@ -39,7 +40,12 @@ void repaintCurrentScreen() {
     if (currentRepaint) currentRepaint();
 }
 
+void handDisplayModeService(bool (*service)()) {
+    displayModeService = service;
+}
+
 void serviceDisplaySwitch() {
+    if (displayModeService && displayModeService()) repaintCurrentScreen();
     if (pausePending.exchange(false)) {
         if (currentAway) currentAway();
     }

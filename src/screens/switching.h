@@ -29,5 +29,8 @@ void onSwitchIn();
 // after it repaints the current screen (the game also resumes its music) and lets the logic
 // clock run again.
 void serviceDisplaySwitch();
+// What serviceDisplaySwitch also looks at first each pass: the window and fullscreen switch
+// (screens/display_mode.h), handed over by main; true from it repaints the current screen.
+void handDisplayModeService(bool (*service)());
 // Repaints the current screen with the repaint it handed over.
 void repaintCurrentScreen();

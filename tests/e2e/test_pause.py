@@ -12,6 +12,7 @@ from focus import OtherWindow
 from journey import enter_menu, settle
 from sound_capture import rms, size, wait_growth
 from window_pictures import PAUSE_MARK
+from frame_dump import dump
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -26,28 +27,6 @@ REPLAYED = re.compile(r"Replay of LASTGAME\.ZRP: " + ENDS + r" \(played to its e
 def black_share(img):
     x1, y1, x2, y2 = MARK
     return img.count(BLACK, MARK) / ((x2 - x1 + 1) * (y2 - y1 + 1))
-
-
-def dump(g):
-    """A fresh F12 dump: the raw 640x480 picture of the game screen."""
-    path = g.path("shot.raw")
-    try:
-        with open(path, "rb") as f:
-            before = f.read()
-    except FileNotFoundError:
-        before = None
-    g.key("F12")
-    deadline = time.time() + 10
-    while time.time() < deadline:
-        time.sleep(0.2)
-        try:
-            with open(path, "rb") as f:
-                now = f.read()
-        except FileNotFoundError:
-            continue
-        if len(now) == 640 * 480 and now != before:
-            return now
-    return before
 
 
 def moving(g):

@@ -1,0 +1,105 @@
+"""Alt+Enter and F11 switch between the window and fullscreen on any screen, under a window
+manager: fullscreen shows the same picture centred on the whole screen, and twice returns to the
+same window at the same place with the same picture; the pointer keeps its place on the game's
+picture; a paused game stays paused with the same world (F12 dumps) and goes on afterwards."""
+# e2e-timeout: 300
+import time
+
+from harness import GAME_H, GAME_W, Checks, Game, build_dir_from_argv
+from desktop import window_place
+from journey import enter_menu, leave_after_game
+from frame_dump import dump
+
+build = build_dir_from_argv()
+check = Checks(verbose=True)
+SCREEN = (1024, 768)
+CENTRED = ((SCREEN[0] - GAME_W) // 2, (SCREEN[1] - GAME_H) // 2)
+
+
+def where_differ(a, b):
+    """How many pixels of two pictures differ, and the box around them."""
+    pts = [(x, y) for y in range(a.height) for x in range(a.width) if a.pixel(x, y) != b.pixel(x, y)]
+    if not pts:
+        return "none differ"
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    return "%d differ in (%d, %d)-(%d, %d)" % (len(pts), min(xs), min(ys), max(xs), max(ys))
+
+
+def picture_at(g, offset):
+    keep = g.offset
+    g.offset = offset
+    try:
+        return g.capture()
+    finally:
+        g.offset = keep
+
+
+def round_trip(g, keys, what, at):
+    """Switches to fullscreen and back with `keys`, the pointer at game position `at` (within the
+    screen's range); checks the picture, the pointer and the window."""
+    w = g.window()
+    place, size = window_place(g, w), g.window_size(w)
+    g.move(*at)
+    time.sleep(0.5)
+    picture = g.capture()
+    pointer = g.pointer()
+    g.key(keys)
+    time.sleep(2.0)
+    full = g.capture_screen()
+    shown = picture_at(g, CENTRED)
+    check(shown.data == picture.data, "%s: fullscreen shows the same picture centred (%s)"
+          % (what, where_differ(shown, picture)))
+    check(full.count((0, 0, 0), (0, 0, 150, 100)) == 151 * 101,
+          "%s: fullscreen is black around the picture" % what)
+    g.offset = CENTRED
+    check(g.pointer() == pointer, "%s: the pointer keeps its place (%r, %r)"
+          % (what, g.pointer(), pointer))
+    g.key(keys)
+    time.sleep(2.0)
+    w = g.window()
+    check(window_place(g, w) == place and g.window_size(w) == size,
+          "%s: back in the same window at the same place" % what)
+    check(g.pointer() == pointer, "%s: back, the pointer keeps its place" % what)
+    shown = g.capture()
+    check(shown.data == picture.data, "%s: back, the same picture (%s)"
+          % (what, where_differ(shown, picture)))
+
+
+with Game(build, wm=True, screen=SCREEN, args=["--window"]) as g:
+    g.wait_window()
+    g.wait_for_log("Datafiles ready.", timeout=30)
+    time.sleep(1.0)
+    round_trip(g, "alt+Return", "language screen", (300, 200))
+    enter_menu(g)
+    round_trip(g, "F11", "menu", (320, 300))
+
+    g.move(320, 270)
+    g.key("1")
+    time.sleep(2.0)
+    g.move(300, 200)
+    g.key("p")
+    time.sleep(0.5)
+    shot = dump(g)
+    round_trip(g, "alt+Return", "paused game", (300, 200))
+    again = dump(g)
+    differ = [i for i in range(len(shot)) if again and shot[i] != again[i]] if shot else None
+    check(shot is not None and again == shot, "the paused world is the same after the round trip"
+          " (%r differ, the first at %r)" % (len(differ or []), [(i % 640, i // 640) for i in (differ or [])[:3]]))
+    g.key("p")
+    time.sleep(1.0)
+    check(dump(g) != shot, "the game goes on")
+    g.key("F11")
+    time.sleep(2.0)
+    a = picture_at(g, CENTRED)
+    time.sleep(0.5)
+    check(picture_at(g, CENTRED).data != a.data, "the game plays on in fullscreen")
+    g.key("Escape")
+    g.wait_for_log("Game recorded", timeout=20)
+    g.offset = CENTRED
+    status = leave_after_game(g)
+    check(status == 0, "exit status %r" % status)
+    log = g.log_lines()
+    check(log.count("Display: fullscreen.") == 4 and log.count("Display: window.") == 3,
+          "the log names every switch")
+
+check.finish("window and fullscreen: all checks passed")
