@@ -5,9 +5,10 @@ picture; a paused game stays paused with the same world (F12 dumps) and goes on 
 # e2e-timeout: 300
 import time
 
-from harness import GAME_H, GAME_W, Checks, Game, build_dir_from_argv
+from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
 from desktop import window_place
 from journey import enter_menu, leave_after_game
+from window_pictures import steady
 from frame_dump import dump
 
 build = build_dir_from_argv()
@@ -23,6 +24,19 @@ def where_differ(a, b):
         return "none differ"
     xs, ys = [p[0] for p in pts], [p[1] for p in pts]
     return "%d differ in (%d, %d)-(%d, %d)" % (len(pts), min(xs), min(ys), max(xs), max(ys))
+
+
+def switched(g, to, count):
+    """Waits until the log has named the switch to `to` ("fullscreen", "window") `count` times,
+    then until the picture stands still."""
+    line = "Display: %s." % to
+    deadline = time.time() + 30
+    while g.log_lines().count(line) < count:
+        if time.time() > deadline:
+            raise HarnessError("no switch to %s within 30 s" % to)
+        time.sleep(0.1)
+    time.sleep(0.5)
+    steady(g.capture_screen, "the screen after the switch to %s" % to)
 
 
 def picture_at(g, offset):
@@ -43,8 +57,10 @@ def round_trip(g, keys, what, at):
     time.sleep(0.5)
     picture = g.capture()
     pointer = g.pointer()
+    log = g.log_lines()
+    fulls, windows = log.count("Display: fullscreen."), log.count("Display: window.")
     g.key(keys)
-    time.sleep(2.0)
+    switched(g, "fullscreen", fulls + 1)
     full = g.capture_screen()
     shown = picture_at(g, CENTRED)
     check(shown.data == picture.data, "%s: fullscreen shows the same picture centred (%s)"
@@ -55,7 +71,7 @@ def round_trip(g, keys, what, at):
     check(g.pointer() == pointer, "%s: the pointer keeps its place (%r, %r)"
           % (what, g.pointer(), pointer))
     g.key(keys)
-    time.sleep(2.0)
+    switched(g, "window", windows + 1)
     w = g.window()
     check(window_place(g, w) == place and g.window_size(w) == size,
           "%s: back in the same window at the same place" % what)
