@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# make cross-test: the same game on other machines and compilers.
+#   cross-test.sh HOST_BUILD OUT_DIR
+# HOST_BUILD is the ordinary amd64 build (its datafile, record_long_games, replay_check and unit
+# tests built). Into OUT_DIR go, each in a folder of its own and all at once:
+#   arm64, armhf, i386   Debian's cross compilers and Debian's default flags, against sysroots of
+#                        Debian's packages (scripts/cross-sysroot.sh), run under qemu-user
+#   amd64-native         GCC with -O3 -march=native
+#   amd64-clang          clang, as the project builds
+# The host build records the long games (tests/support/long_games.h) into OUT_DIR/long; every
+# build then runs the whole unit suite (in shards, side by side), replays the golden recordings
+# and the long games, and the two native builds build their own datafile, which must be the same
+# bytes as the host's. The table goes to OUT_DIR/report.md. Sysroots and builds stay in OUT_DIR,
+# so a second run rebuilds only what changed.
+# CROSS_JOBS: compile jobs a build (default: the number of cores; builds hold back while the
+# load is above it). CROSS_BUILDS: the builds to make, default all five.
+set -eu
+SRC=$(cd "$(dirname "$0")/.." && pwd)
+HOST=$(realpath "${1:?usage: cross-test.sh HOST_BUILD OUT_DIR}")
+OUT=$(realpath -m "${2:?usage: cross-test.sh HOST_BUILD OUT_DIR}")
+JOBS=${CROSS_JOBS:-$(nproc)}
+BUILDS=(${CROSS_BUILDS:-arm64 armhf i386 amd64-native amd64-clang})
+DAT=$HOST/ZRNKDAT2.DAT
+GOLDEN=("$SRC"/tests/replays/golden/*.zrp)
+mkdir -p "$OUT"
+START=$(date +%s)
+
+for f in "$DAT" "$HOST/tests/zarnok_unit" "$HOST/tests/replays/record_long_games" \
+  "$HOST/tests/replays/replay_check"; do
+  [ -e "$f" ] || { echo "cross-test: $f is missing; build $HOST first" >&2; exit 1; }
+done
+
+# What Debian's package build passes to the compiler for ARCH, without the debug information
+# (which changes no code and costs time).
+debian_flags() {
+  local -a f
+  eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_HOST_ARCH=$1 dpkg-buildflags --export=sh)"
+  echo "-DCMAKE_BUILD_TYPE=None"
+  echo "-DCMAKE_C_FLAGS=${CFLAGS//-g /} $CPPFLAGS"
+  echo "-DCMAKE_CXX_FLAGS=${CXXFLAGS//-g /} $CPPFLAGS"
+  echo "-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS"
+}
+
+# Configures and builds one build; prints how its programs are started (the emulator, if any).
+build() {
+  local name=$1 dir=$OUT/$1 targets=(zarnok_unit replay_check) run=() args=()
+  case $name in
+    arm64 | armhf | i386)
+      local toolchain qemu
+      case $name in
+        arm64) toolchain=aarch64-linux-gnu qemu=qemu-aarch64-static ;;
+        armhf) toolchain=arm-linux-gnueabihf qemu=qemu-arm-static ;;
+        i386) toolchain=i686-linux-gnu qemu=qemu-i386-static ;;
+      esac
+      "$SRC/scripts/cross-sysroot.sh" "$name" "$OUT/sysroot-$name"
+      mapfile -t args < <(debian_flags "$name")
+      args+=("-DCMAKE_TOOLCHAIN_FILE=$SRC/cmake/cross/$toolchain.cmake"
+             "-DZARNOK_SYSROOT=$OUT/sysroot-$name" "-DZARNOK_PREBUILT_DATAFILE=$DAT")
+      run=("$qemu" -L "$OUT/sysroot-$name")
+      ;;
+    amd64-native)
+      args=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -march=native -DNDEBUG"
+            "-DCMAKE_C_FLAGS_RELEASE=-O3 -march=native -DNDEBUG")
+      targets+=(datafile)
+      ;;
+    amd64-clang)
+      args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+      targets+=(datafile)
+      ;;
+    *) echo "cross-test: no build called $name" >&2; return 1 ;;
+  esac
+  cmake -G Ninja -S "$SRC" -B "$dir" "${args[@]}" >"$dir.configure.log" 2>&1 ||
+    { tail -n 20 "$dir.configure.log"; return 1; }
+  ninja -C "$dir" -j "$JOBS" -l "$JOBS" "${targets[@]}" >"$dir.build.log" 2>&1 ||
+    { grep -m 20 -B 2 -A 8 -E 'error|FAILED' "$dir.build.log"; return 1; }
+  : >"$dir.run" # empty: started directly
+  [ ${#run[@]} -eq 0 ] || printf '%s\n' "${run[@]}" >"$dir.run"
+}
+
+# The whole unit suite in SHARDS processes side by side; writes "passed/all" or what broke.
+unit_suite() {
+  local dir=$1 shards=$2 out=$3 i rc=0 passed=0 all=0 n
+  shift 3
+  for ((i = 0; i < shards; i++)); do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$@" "$dir/tests/zarnok_unit" \
+      --gtest_brief=1 >"$out.$i" 2>&1 &
+  done
+  for ((i = 0; i < shards; i++)); do wait -n || rc=1; done
+  for ((i = 0; i < shards; i++)); do
+    n=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran.*/\1/p' "$out.$i")
+    [ -n "$n" ] || { echo "crashed" >"$out"; return 1; }
+    all=$((all + n))
+    passed=$((passed + $(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$out.$i" | head -1)))
+    passed=$((passed + 0))
+  done
+  cat "$out".[0-9]* | grep -E '^\[  FAILED  \] [A-Za-z]' | sort -u >"$out.failed" || true
+  echo "$passed/$all" >"$out"
+  [ "$rc" -eq 0 ] && [ "$passed" -eq "$all" ]
+}
+
+# replays DIR OUT [EMULATOR...] -- FILES: replays FILES in the build DIR; writes "good/all".
+replays() {
+  local dir=$1 out=$2 rc=0
+  shift 2
+  local -a run=()
+  while [ "$1" != -- ]; do run+=("$1"); shift; done
+  shift
+  "${run[@]}" "$dir/tests/replays/replay_check" "$@" >"$out.log" 2>&1 || rc=1
+  sed -n 's/^replayed \([0-9]*\) of \([0-9]*\)$/\1\/\2/p' "$out.log" >"$out"
+  [ -s "$out" ] || echo "crashed" >"$out"
+  return $rc
+}
+
+# One build from start to end; its results land in OUT/NAME.*.
+one() {
+  local name=$1 dir=$OUT/$1 t0 rc=0 shards=3
+  t0=$(date +%s)
+  rm -f "$dir".unit* "$dir".golden* "$dir".long* "$dir".datafile
+  if [ "$name" = amd64 ]; then
+    dir=$HOST
+    : >"$OUT/amd64.run"
+  else
+    build "$name" >"$dir.log" 2>&1 || { echo "build failed" >"$dir.unit"; return 1; }
+  fi
+  local -a run
+  mapfile -t run <"$OUT/$name.run"
+  [ ${#run[@]} -gt 0 ] && shards=6
+  unit_suite "$dir" "$shards" "$OUT/$name.unit" "${run[@]}" || rc=1
+  replays "$dir" "$OUT/$name.golden" "${run[@]}" -- "${GOLDEN[@]}" || rc=1
+  replays "$dir" "$OUT/$name.long" "${run[@]}" -- "$OUT"/long/*.zrp || rc=1
+  if [ -f "$dir/ZRNKDAT2.DAT" ] && [ "$dir" != "$HOST" ] && [ ${#run[@]} -eq 0 ]; then
+    if cmp -s "$dir/ZRNKDAT2.DAT" "$DAT"; then echo "built, same bytes" >"$OUT/$name.datafile"
+    else echo "built, DIFFERS" >"$OUT/$name.datafile"; rc=1; fi
+  fi
+  echo $(($(date +%s) - t0)) >"$OUT/$name.seconds"
+  return $rc
+}
+
+# The host records the long games first, in this run; every build replays them.
+rm -rf "$OUT/long" && mkdir -p "$OUT/long"
+"$HOST/tests/replays/record_long_games" "$OUT/long" >"$OUT/long.log"
+tail -n 1 "$OUT/long.log"
+
+pids=()
+for b in amd64 "${BUILDS[@]}"; do
+  one "$b" &
+  pids+=($!)
+done
+status=0
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+
+val() { if [ -s "$OUT/$1" ]; then cat "$OUT/$1"; else echo "${2:--}"; fi; }
+{
+  echo "| Build | Unit tests | Golden replays | Long games | Datafile | Seconds |"
+  echo "|---|---|---|---|---|---|"
+  for b in amd64 "${BUILDS[@]}"; do
+    df=$(val "$b.datafile" "host's")
+    [ "$b" = amd64 ] && df="built (reference)"
+    echo "| $b | $(val "$b.unit") | $(val "$b.golden") | $(val "$b.long") | $df | $(val "$b.seconds") |"
+  done
+  echo
+  echo "$(tail -n 1 "$OUT/long.log"); make cross-test took $(($(date +%s) - START)) s"
+} >"$OUT/report.md"
+cat "$OUT/report.md"
+if [ $status -ne 0 ]; then
+  for b in amd64 "${BUILDS[@]}"; do
+    [ -s "$OUT/$b.unit.failed" ] && { echo "$b: failed unit tests:"; cat "$OUT/$b.unit.failed"; }
+    for k in golden long; do
+      [ -f "$OUT/$b.$k.log" ] && grep -v '^replayed' "$OUT/$b.$k.log" | head -n 5 | sed "s/^/$b: /"
+    done
+    [ -f "$OUT/$b.log" ] && [ -s "$OUT/$b.log" ] && { echo "$b: build log:"; tail -n 20 "$OUT/$b.log"; }
+  done
+  echo "cross-test: some builds differ (logs in $OUT/)" >&2
+fi
+exit $status
