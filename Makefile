@@ -3,6 +3,7 @@
 # only what changed.
 
 BUILD      ?= build
+CROSS_DIR  ?= $(BUILD)-cross
 PLAY_BUILD ?= build-play
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -25,9 +26,15 @@ TARBALL    := $(DIST_DIR)/zarnok-$(VERSION).tar.gz
 .PHONY: all deps test-deps build play test unit-test sanitize-test fuzz-test bench sheet clean \
 	figures journey-win screenshots dist deb goldens golden-replays fuzz-datafile \
 	datobject-run windows test-phases main-test package-test sanitize-build fuzz-build \
-	fuzz-runs fuzz-topten fuzz-recording
+	fuzz-runs fuzz-topten fuzz-recording cross-test
 
 all: build
+
+# The game on arm64, armhf and i386 (Debian's cross compilers and packages, run under qemu-user)
+# and on amd64 with -O3 -march=native and with clang: every unit test, the golden recordings and
+# the long games this build records must pass in each. Also a test of make test (label "cross").
+cross-test: build
+	@./scripts/cross-test.sh $(BUILD) $(CROSS_DIR)
 
 # What building and running the game needs; test-deps adds the tools of the tests and the package.
 deps:
@@ -232,8 +239,8 @@ sheet: build
 	@cmake --build $(BUILD) --target sheet
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-times $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DIST_DIR) $(DEB_DIR) \
-		$(WIN_BUILD)
+	rm -rf $(BUILD) $(BUILD)-times $(CROSS_DIR) $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DIST_DIR) \
+		$(DEB_DIR) $(WIN_BUILD)
 
 # The golden recordings of tests/replays/golden, recorded anew by scripted players. On purpose
 # only: the unit test says which checkpoint and which part of the world changed; name that in the

@@ -10,7 +10,7 @@
 # The host build records the long games (tests/support/long_games.h) into OUT_DIR/long; every
 # build then runs the whole unit suite (in shards, side by side), replays the golden recordings
 # and the long games, and the two native builds build their own datafile, which must be the same
-# bytes as the host's. The table goes to OUT_DIR/report.md. Sysroots and builds stay in OUT_DIR,
+# bytes as the host's. The table goes to OUT_DIR/results/report.md. Sysroots and builds stay in OUT_DIR,
 # so a second run rebuilds only what changed.
 # CROSS_JOBS: compile jobs a build (default: the number of cores; builds hold back while the
 # load is above it). CROSS_BUILDS: the builds to make, default all five.
@@ -22,7 +22,8 @@ JOBS=${CROSS_JOBS:-$(nproc)}
 BUILDS=(${CROSS_BUILDS:-arm64 armhf i386 amd64-native amd64-clang})
 DAT=$HOST/ZRNKDAT2.DAT
 GOLDEN=("$SRC"/tests/replays/golden/*.zrp)
-mkdir -p "$OUT"
+RES=$OUT/results # logs and figures of this run, one set of files a build
+mkdir -p "$RES"
 START=$(date +%s)
 
 for f in "$DAT" "$HOST/tests/zarnok_unit" "$HOST/tests/replays/record_long_games" \
@@ -43,7 +44,7 @@ debian_flags() {
 
 # Configures and builds one build; prints how its programs are started (the emulator, if any).
 build() {
-  local name=$1 dir=$OUT/$1 targets=(zarnok_unit replay_check) run=() args=()
+  local name=$1 dir=$OUT/$1 log=$RES/$1 targets=(zarnok_unit replay_check) run=() args=()
   case $name in
     arm64 | armhf | i386)
       local toolchain qemu
@@ -70,17 +71,18 @@ build() {
       ;;
     *) echo "cross-test: no build called $name" >&2; return 1 ;;
   esac
-  cmake -G Ninja -S "$SRC" -B "$dir" "${args[@]}" >"$dir.configure.log" 2>&1 ||
-    { tail -n 20 "$dir.configure.log"; return 1; }
-  ninja -C "$dir" -j "$JOBS" -l "$JOBS" "${targets[@]}" >"$dir.build.log" 2>&1 ||
-    { grep -m 20 -B 2 -A 8 -E 'error|FAILED' "$dir.build.log"; return 1; }
-  : >"$dir.run" # empty: started directly
-  [ ${#run[@]} -eq 0 ] || printf '%s\n' "${run[@]}" >"$dir.run"
+  cmake -G Ninja -S "$SRC" -B "$dir" -DZARNOK_CROSS_TEST=OFF "${args[@]}" >"$log.configure.log" 2>&1 ||
+    { tail -n 20 "$log.configure.log"; return 1; }
+  ninja -C "$dir" -j "$JOBS" -l "$JOBS" "${targets[@]}" >"$log.build.log" 2>&1 ||
+    { grep -m 20 -B 2 -A 8 -E 'error|FAILED' "$log.build.log"; return 1; }
+  : >"$log.run" # empty: started directly
+  [ ${#run[@]} -eq 0 ] || printf '%s\n' "${run[@]}" >"$log.run"
 }
 
-# The whole unit suite in SHARDS processes side by side; writes "passed/all" or what broke.
+# The whole unit suite in SHARDS processes side by side; writes "passed/all" (and how many were
+# skipped) or what broke.
 unit_suite() {
-  local dir=$1 shards=$2 out=$3 i rc=0 passed=0 all=0 n
+  local dir=$1 shards=$2 out=$3 i rc=0 passed=0 all=0 skipped=0 n
   shift 3
   for ((i = 0; i < shards; i++)); do
     GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$@" "$dir/tests/zarnok_unit" \
@@ -92,11 +94,12 @@ unit_suite() {
     [ -n "$n" ] || { echo "crashed" >"$out"; return 1; }
     all=$((all + n))
     passed=$((passed + $(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$out.$i" | head -1)))
-    passed=$((passed + 0))
+    n=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p' "$out.$i" | head -1)
+    skipped=$((skipped + ${n:-0}))
   done
   cat "$out".[0-9]* | grep -E '^\[  FAILED  \] [A-Za-z]' | sort -u >"$out.failed" || true
-  echo "$passed/$all" >"$out"
-  [ "$rc" -eq 0 ] && [ "$passed" -eq "$all" ]
+  if [ $skipped -gt 0 ]; then echo "$passed/$all ($skipped skipped)"; else echo "$passed/$all"; fi >"$out"
+  [ "$rc" -eq 0 ] && [ $((passed + skipped)) -eq "$all" ]
 }
 
 # replays DIR OUT [EMULATOR...] -- FILES: replays FILES in the build DIR; writes "good/all".
@@ -114,33 +117,33 @@ replays() {
 
 # One build from start to end; its results land in OUT/NAME.*.
 one() {
-  local name=$1 dir=$OUT/$1 t0 rc=0 shards=3
+  local name=$1 dir=$OUT/$1 res=$RES/$1 t0 rc=0 shards=3
   t0=$(date +%s)
-  rm -f "$dir".unit* "$dir".golden* "$dir".long* "$dir".datafile
+  rm -f "$res".*
   if [ "$name" = amd64 ]; then
     dir=$HOST
-    : >"$OUT/amd64.run"
+    : >"$res.run"
   else
-    build "$name" >"$dir.log" 2>&1 || { echo "build failed" >"$dir.unit"; return 1; }
+    build "$name" >"$res.log" 2>&1 || { echo "build failed" >"$res.unit"; return 1; }
   fi
   local -a run
-  mapfile -t run <"$OUT/$name.run"
+  mapfile -t run <"$res.run"
   [ ${#run[@]} -gt 0 ] && shards=6
-  unit_suite "$dir" "$shards" "$OUT/$name.unit" "${run[@]}" || rc=1
-  replays "$dir" "$OUT/$name.golden" "${run[@]}" -- "${GOLDEN[@]}" || rc=1
-  replays "$dir" "$OUT/$name.long" "${run[@]}" -- "$OUT"/long/*.zrp || rc=1
+  unit_suite "$dir" "$shards" "$res.unit" "${run[@]}" || rc=1
+  replays "$dir" "$res.golden" "${run[@]}" -- "${GOLDEN[@]}" || rc=1
+  replays "$dir" "$res.long" "${run[@]}" -- "$OUT"/long/*.zrp || rc=1
   if [ -f "$dir/ZRNKDAT2.DAT" ] && [ "$dir" != "$HOST" ] && [ ${#run[@]} -eq 0 ]; then
-    if cmp -s "$dir/ZRNKDAT2.DAT" "$DAT"; then echo "built, same bytes" >"$OUT/$name.datafile"
-    else echo "built, DIFFERS" >"$OUT/$name.datafile"; rc=1; fi
+    if cmp -s "$dir/ZRNKDAT2.DAT" "$DAT"; then echo "built, same bytes" >"$res.datafile"
+    else echo "built, DIFFERS" >"$res.datafile"; rc=1; fi
   fi
-  echo $(($(date +%s) - t0)) >"$OUT/$name.seconds"
+  echo $(($(date +%s) - t0)) >"$res.seconds"
   return $rc
 }
 
 # The host records the long games first, in this run; every build replays them.
 rm -rf "$OUT/long" && mkdir -p "$OUT/long"
-"$HOST/tests/replays/record_long_games" "$OUT/long" >"$OUT/long.log"
-tail -n 1 "$OUT/long.log"
+"$HOST/tests/replays/record_long_games" "$OUT/long" >"$RES/long.log"
+tail -n 1 "$RES/long.log"
 
 pids=()
 for b in amd64 "${BUILDS[@]}"; do
@@ -150,7 +153,7 @@ done
 status=0
 for p in "${pids[@]}"; do wait "$p" || status=1; done
 
-val() { if [ -s "$OUT/$1" ]; then cat "$OUT/$1"; else echo "${2:--}"; fi; }
+val() { if [ -s "$RES/$1" ]; then cat "$RES/$1"; else echo "${2:--}"; fi; }
 {
   echo "| Build | Unit tests | Golden replays | Long games | Datafile | Seconds |"
   echo "|---|---|---|---|---|---|"
@@ -160,17 +163,17 @@ val() { if [ -s "$OUT/$1" ]; then cat "$OUT/$1"; else echo "${2:--}"; fi; }
     echo "| $b | $(val "$b.unit") | $(val "$b.golden") | $(val "$b.long") | $df | $(val "$b.seconds") |"
   done
   echo
-  echo "$(tail -n 1 "$OUT/long.log"); make cross-test took $(($(date +%s) - START)) s"
-} >"$OUT/report.md"
-cat "$OUT/report.md"
+  echo "$(tail -n 1 "$RES/long.log"); make cross-test took $(($(date +%s) - START)) s"
+} >"$RES/report.md"
+cat "$RES/report.md"
 if [ $status -ne 0 ]; then
   for b in amd64 "${BUILDS[@]}"; do
-    [ -s "$OUT/$b.unit.failed" ] && { echo "$b: failed unit tests:"; cat "$OUT/$b.unit.failed"; }
+    [ -s "$RES/$b.unit.failed" ] && { echo "$b: failed unit tests:"; cat "$RES/$b.unit.failed"; }
     for k in golden long; do
-      [ -f "$OUT/$b.$k.log" ] && grep -v '^replayed' "$OUT/$b.$k.log" | head -n 5 | sed "s/^/$b: /"
+      [ -f "$RES/$b.$k.log" ] && grep -v '^replayed' "$RES/$b.$k.log" | head -n 5 | sed "s/^/$b: /"
     done
-    [ -f "$OUT/$b.log" ] && [ -s "$OUT/$b.log" ] && { echo "$b: build log:"; tail -n 20 "$OUT/$b.log"; }
+    [ -s "$RES/$b.log" ] && { echo "$b: build log:"; tail -n 20 "$RES/$b.log"; }
   done
-  echo "cross-test: some builds differ (logs in $OUT/)" >&2
+  echo "cross-test: some builds differ (logs in $RES/)" >&2
 fi
 exit $status
