@@ -7,6 +7,7 @@
 #include "frame/resources.h"
 #include "game/world.h"
 #include "render/fast_draw.h"
+#include "render/portable_pivot.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ Box barrelBox(Side side) {
 void drawBarrel(Side side) {
     const Cannon& c = cannon(side);
     if (!c.alive) return;
-    pivot_sprite(backbuffer, FRAME_BITMAP(OBJ_BARREL), c.x, c.y, BARREL_PIVOT_X, BARREL_PIVOT_Y,
-                 cannonLook(side).angle);
+    portablePivotSprite(backbuffer, FRAME_BITMAP(OBJ_BARREL), c.x, c.y, BARREL_PIVOT_X,
+                        BARREL_PIVOT_Y, cannonLook(side).angle);
 }
 
 void drawBody(Side side) {

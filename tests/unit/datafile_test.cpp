@@ -11,6 +11,7 @@
 #include "frame/objects.h"
 #include "frame/startup.h"
 #include "frame/texts.h"
+#include "render/portable_pivot.h"
 
 namespace {
 
@@ -190,9 +191,9 @@ TEST(Datafile, CannonsStayInsideTheirEraseBoxesAtEveryAngle) {
     BITMAP* b = create_bitmap(640, 480);
     for (int deg = 0; deg <= 90; deg++) {
         clear_bitmap(b);
-        pivot_sprite(b, barrel, 25, 295, 0, 3, ftofix(256 - deg * 128.0 / 180));
+        portablePivotSprite(b, barrel, 25, 295, 0, 3, ftofix(256 - deg * 128.0 / 180));
         draw_sprite(b, bmp(OBJ_CANNON_BODY), 0, 280);
-        pivot_sprite(b, barrel, 614, 295, 0, 3, ftofix(deg * 128.0 / 180 + 128));
+        portablePivotSprite(b, barrel, 614, 295, 0, 3, ftofix(deg * 128.0 / 180 + 128));
         draw_sprite_h_flip(b, bmp(OBJ_CANNON_BODY), 600, 280);
         int outside = 0;
         for (int y = 0; y < 480; y++)

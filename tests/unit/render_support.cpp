@@ -9,6 +9,7 @@
 #include "render/flipped.h"
 #include "render/debug_overlay.h"
 #include "render/hud.h"
+#include "render/portable_pivot.h"
 #include "render/render.h"
 #include "screens/menu.h"
 
@@ -76,11 +77,11 @@ void composeFromScratch(BITMAP* target) {
         putpixel(target, static_cast<int>(s.x), static_cast<int>(s.y), s.colour);
     BITMAP* barrel = FRAME_BITMAP(OBJ_BARREL);
     if (leftCannon.alive)
-        pivot_sprite(target, barrel, leftCannon.x, leftCannon.y, 0, 3,
-                     ftofix(256.0f - leftCannon.deg * 128.0f / 180.0f));
+        portablePivotSprite(target, barrel, leftCannon.x, leftCannon.y, 0, 3,
+                            ftofix(256.0f - leftCannon.deg * 128.0f / 180.0f));
     if (rightCannon.alive)
-        pivot_sprite(target, barrel, rightCannon.x, rightCannon.y, 0, 3,
-                     ftofix(rightCannon.deg * 128.0f / 180.0f + 128.0f));
+        portablePivotSprite(target, barrel, rightCannon.x, rightCannon.y, 0, 3,
+                            ftofix(rightCannon.deg * 128.0f / 180.0f + 128.0f));
     BITMAP* body = FRAME_BITMAP(OBJ_CANNON_BODY);
     if (leftCannon.alive) draw_sprite(target, body, leftCannon.x - 25, leftCannon.y - 15);
     if (rightCannon.alive) draw_sprite_h_flip(target, body, rightCannon.x - 14, rightCannon.y - 15);
