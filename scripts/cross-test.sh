@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make cross-test: the same game on other machines and compilers.
 #   cross-test.sh HOST_BUILD OUT_DIR
-# HOST_BUILD is the ordinary amd64 build (its datafile, record_long_games, replay_check and unit
-# tests built). Into OUT_DIR go, each in a folder of its own and all at once:
+# HOST_BUILD is the ordinary amd64 build (its datafile, record_long_games, zarnok_replaycheck
+# and unit tests built). Into OUT_DIR go, each in a folder of its own and all at once:
 #   arm64, armhf, i386   Debian's cross compilers and Debian's default flags, against sysroots of
 #                        Debian's packages (scripts/cross-sysroot.sh), run under qemu-user
 #   amd64-native         GCC with -O3 -march=native
@@ -27,7 +27,7 @@ mkdir -p "$RES"
 START=$(date +%s)
 
 for f in "$DAT" "$HOST/tests/zarnok_unit" "$HOST/tests/replays/record_long_games" \
-  "$HOST/tests/replays/replay_check"; do
+  "$HOST/tests/windows/zarnok_replaycheck"; do
   [ -e "$f" ] || { echo "cross-test: $f is missing; build $HOST first" >&2; exit 1; }
 done
 
@@ -44,7 +44,7 @@ debian_flags() {
 
 # Configures and builds one build; prints how its programs are started (the emulator, if any).
 build() {
-  local name=$1 dir=$OUT/$1 log=$RES/$1 targets=(zarnok_unit replay_check) run=() args=()
+  local name=$1 dir=$OUT/$1 log=$RES/$1 targets=(zarnok_unit zarnok_replaycheck) run=() args=()
   case $name in
     arm64 | armhf | i386)
       local toolchain qemu
@@ -104,15 +104,15 @@ unit_suite() {
 
 # replays DIR OUT [EMULATOR...] -- FILES: replays FILES in the build DIR; writes "good/all".
 replays() {
-  local dir=$1 out=$2 rc=0
+  local dir=$1 out=$2 rc=0 all
   shift 2
   local -a run=()
   while [ "$1" != -- ]; do run+=("$1"); shift; done
   shift
-  "${run[@]}" "$dir/tests/replays/replay_check" "$@" >"$out.log" 2>&1 || rc=1
-  sed -n 's/^replayed \([0-9]*\) of \([0-9]*\)$/\1\/\2/p' "$out.log" >"$out"
-  [ -s "$out" ] || echo "crashed" >"$out"
-  return $rc
+  all=$#
+  "${run[@]}" "$dir/tests/windows/zarnok_replaycheck" "$dir/ZRNKDAT2.DAT" "$@" >"$out.log" 2>&1 || rc=1
+  echo "$(grep -c ': score ' "$out.log")/$all" >"$out"
+  [ $rc -eq 0 ] && [ "$(cat "$out")" = "$all/$all" ]
 }
 
 # One build from start to end; its results land in OUT/NAME.*.
@@ -170,7 +170,7 @@ if [ $status -ne 0 ]; then
   for b in amd64 "${BUILDS[@]}"; do
     [ -s "$RES/$b.unit.failed" ] && { echo "$b: failed unit tests:"; cat "$RES/$b.unit.failed"; }
     for k in golden long; do
-      [ -f "$RES/$b.$k.log" ] && grep -v '^replayed' "$RES/$b.$k.log" | head -n 5 | sed "s/^/$b: /"
+      [ -f "$RES/$b.$k.log" ] && grep -v ': score ' "$RES/$b.$k.log" | head -n 5 | sed "s/^/$b: /"
     done
     [ -s "$RES/$b.log" ] && { echo "$b: build log:"; tail -n 20 "$RES/$b.log"; }
   done

@@ -1,5 +1,5 @@
 // Records the long games of tests/support/long_games.h headless into the directory named on the
-// command line, as long00.zrp .. long59.zrp, for replay_check to replay in other builds.
+// command line, as long00.zrp .. long59.zrp, for zarnok_replaycheck to replay in other builds.
 #include <cstdio>
 #include <string>
 

@@ -2,7 +2,7 @@
 // The long games of make cross-test: about sixty games of minutes each, played by scripted
 // gunners with their own seeds, difficulties, aims, languages, joke and debug modes and stalls.
 // The host build records them into its build folder (record_long_games) and every other build
-// replays them (replay_check), so a difference that only some inputs show is found without
+// replays them (zarnok_replaycheck), so a difference that only some inputs show is found without
 // committing megabytes of recordings.
 #include "frame/debuglog.h"
 
