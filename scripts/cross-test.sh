@@ -4,7 +4,8 @@
 # HOST_BUILD is the ordinary amd64 build (its datafile, record_long_games, zarnok_replaycheck
 # and unit tests built). Into OUT_DIR go, each in a folder of its own and all at once:
 #   arm64, armhf, i386   Debian's cross compilers and Debian's default flags, against sysroots of
-#                        Debian's packages (scripts/cross-sysroot.sh), run under qemu-user
+#                        Debian's packages (scripts/cross-sysroot.sh), run under qemu-user (i386
+#                        on the amd64 kernel itself where it can)
 #   amd64-native         GCC with -O3 -march=native
 #   amd64-clang          clang, as the project builds
 # The host build records the long games (tests/support/long_games.h) into OUT_DIR/long; every
@@ -58,6 +59,14 @@ build() {
       args+=("-DCMAKE_TOOLCHAIN_FILE=$SRC/cmake/cross/$toolchain.cmake"
              "-DZARNOK_SYSROOT=$OUT/sysroot-$name" "-DZARNOK_PREBUILT_DATAFILE=$DAT")
       run=("$qemu" -L "$OUT/sysroot-$name")
+      # An amd64 kernel runs 32-bit x86 programs itself: the real CPU at full speed, with the
+      # sysroot's loader and libraries. (qemu-i386 also crashes in a signal handler run after
+      # another thread raised a signal, which the quit-signal tests do.)
+      local loader=$OUT/sysroot-i386/lib/ld-linux.so.2
+      if [ "$name" = i386 ] && "$loader" --help >/dev/null 2>&1; then
+        run=("$loader" --library-path
+             "$OUT/sysroot-i386/lib/i386-linux-gnu:$OUT/sysroot-i386/usr/lib/i386-linux-gnu")
+      fi
       ;;
     amd64-native)
       args=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -march=native -DNDEBUG"
@@ -128,7 +137,7 @@ one() {
   fi
   local -a run
   mapfile -t run <"$res.run"
-  [ ${#run[@]} -gt 0 ] && shards=6
+  [[ ${run[0]:-} == qemu-* ]] && shards=6
   unit_suite "$dir" "$shards" "$res.unit" "${run[@]}" || rc=1
   replays "$dir" "$res.golden" "${run[@]}" -- "${GOLDEN[@]}" || rc=1
   replays "$dir" "$res.long" "${run[@]}" -- "$OUT"/long/*.zrp || rc=1

@@ -14,6 +14,9 @@
 
 #include "frame/objects.h"
 #include "frame/resources.h"
+#include "game/world.h"
+#include "golden_support.h"
+#include "render/cannon_draw.h"
 #include "render/portable_pivot.h"
 #include "render_support.h"
 
@@ -97,6 +100,24 @@ TEST(PortablePivot, DrawsWhatPivotSpriteDrawsForManySizesAndPivots) {
         }
         destroy_bitmap(pic);
     }
+}
+
+// The case 32-bit x86 showed first: in RenderPlayTest's step 17 the left barrel at 25.5 degrees
+// had one pixel, (43, 289), that Debian's i386 Allegro drew in another colour than amd64's. The
+// game's barrels at that aim (and the right one's mirror) must be the golden pixels everywhere.
+TEST(PortablePivot, BarrelsAt25AndAHalfDegreesHaveTheSamePixelsOnEveryMachine) {
+    const Cannon savedLeft = leftCannon, savedRight = rightCannon;
+    leftCannon.alive = rightCannon.alive = true;
+    leftCannon.x = 25, rightCannon.x = 614;
+    leftCannon.y = rightCannon.y = 295;
+    leftCannon.deg = rightCannon.deg = 25.5f;
+    clear_to_color(backbuffer, 7);
+    drawBarrel(Side::Left);
+    drawBarrel(Side::Right);
+    leftCannon = savedLeft;
+    rightCannon = savedRight;
+    const std::string difference = golden::compareWithGolden("barrels_25_5", backbuffer);
+    EXPECT_TRUE(difference.empty()) << difference;
 }
 
 } // namespace
