@@ -30,12 +30,6 @@ TARBALL    := $(DIST_DIR)/zarnok-$(VERSION).tar.gz
 
 all: build
 
-# The game on arm64, armhf and i386 (Debian's cross compilers and packages, run under qemu-user)
-# and on amd64 with -O3 -march=native and with clang: every unit test, the golden recordings and
-# the long games this build records must pass in each. Also a test of make test (label "cross").
-cross-test: build
-	@./scripts/cross-test.sh $(BUILD) $(CROSS_DIR)
-
 # What building and running the game needs; test-deps adds the tools of the tests and the package.
 deps:
 	@./scripts/install-deps.sh game
@@ -75,6 +69,7 @@ play:
 # shows in the summary, ctest with -j $(TEST_JOBS) and `$(call junit,NAME)` so that its tests
 # count among the slowest. Tests that need the machine to themselves take a RESOURCE_LOCK.
 TEST_PHASES = main-test package-test sanitize-test fuzz-test
+TEST_PHASES += cross-test
 TEST_TIMES ?=
 # Each running phase holds one of make's slots itself; the compilers share the JOBS beside them.
 TEST_SLOTS = $(shell echo $$(( $(JOBS) + $(words $(TEST_PHASES)) )))
@@ -91,6 +86,13 @@ test: test-deps
 		python3 scripts/test_summary.py $(BUILD)-times; exit $$status
 
 test-phases: $(TEST_PHASES)
+
+# The game on arm64, armhf and i386 (Debian's cross compilers and packages; qemu-user, i386 on
+# the kernel itself) and on amd64 with -O3 -march=native and with clang: every unit test, the
+# golden recordings and the long games this build records must pass in each
+# (scripts/cross-test.sh; sysroots, builds and results/report.md in CROSS_DIR).
+cross-test: build
+	+@$(call timed,cross builds) ./scripts/cross-test.sh $(BUILD) $(CROSS_DIR)
 
 # The main build's tests but the package's, which waits for the package.
 main-test: build

@@ -13,8 +13,9 @@
 # and the long games, and the two native builds build their own datafile, which must be the same
 # bytes as the host's. The table goes to OUT_DIR/results/report.md. Sysroots and builds stay in OUT_DIR,
 # so a second run rebuilds only what changed.
-# CROSS_JOBS: compile jobs a build (default: the number of cores; builds hold back while the
-# load is above it). CROSS_BUILDS: the builds to make, default all five.
+# CROSS_JOBS: compile jobs a build when no make jobserver is shared (default: the number of
+# cores; builds hold back while the load is above it). CROSS_BUILDS: the builds to make,
+# default all five.
 set -eu
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 HOST=$(realpath "${1:?usage: cross-test.sh HOST_BUILD OUT_DIR}")
@@ -80,10 +81,15 @@ build() {
       ;;
     *) echo "cross-test: no build called $name" >&2; return 1 ;;
   esac
-  cmake -G Ninja -S "$SRC" -B "$dir" -DZARNOK_CROSS_TEST=OFF "${args[@]}" >"$log.configure.log" 2>&1 ||
-    { tail -n 20 "$log.configure.log"; return 1; }
-  ninja -C "$dir" -j "$JOBS" -l "$JOBS" "${targets[@]}" >"$log.build.log" 2>&1 ||
-    { grep -m 20 -B 2 -A 8 -E 'error|FAILED' "$log.build.log"; return 1; }
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' \
+    "$dir/CMakeCache.txt"; then rm -rf "$dir"; fi
+  cmake -G "Unix Makefiles" -S "$SRC" -B "$dir" "-DCMAKE_PROJECT_INCLUDE=$SRC/cmake/cross/quick-tests.cmake" \
+    "${args[@]}" >"$log.configure.log" 2>&1 || { tail -n 20 "$log.configure.log"; return 1; }
+  # Under make test the builds take their jobs from make's shared pool; alone, JOBS each.
+  local jobs=(-j "$JOBS" -l "$JOBS")
+  [[ "${MAKEFLAGS:-}" == *jobserver* ]] && jobs=()
+  nice cmake --build "$dir" --target "${targets[@]}" -- "${jobs[@]}" >"$log.build.log" 2>&1 ||
+    { grep -m 20 -B 2 -A 8 -E 'error|Error' "$log.build.log"; return 1; }
   : >"$log.run" # empty: started directly
   [ ${#run[@]} -eq 0 ] || printf '%s\n' "${run[@]}" >"$log.run"
 }
