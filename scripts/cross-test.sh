@@ -11,8 +11,8 @@
 # The host build records the long games (tests/support/long_games.h) into OUT_DIR/long; every
 # build then runs the whole unit suite (in shards, side by side), replays the golden recordings
 # and the long games, and the two native builds build their own datafile, which must be the same
-# bytes as the host's. The table goes to OUT_DIR/results/report.md. Sysroots and builds stay in OUT_DIR,
-# so a second run rebuilds only what changed.
+# bytes as the host's. The table goes to OUT_DIR/results/report.md. Sysroots and builds stay in
+# OUT_DIR, so a second run rebuilds only what changed.
 # CROSS_JOBS: compile jobs a build when no make jobserver is shared (default: the number of
 # cores; builds hold back while the load is above it). CROSS_BUILDS: the builds to make,
 # default all five.
@@ -36,7 +36,6 @@ done
 # What Debian's package build passes to the compiler for ARCH, without the debug information
 # (which changes no code and costs time).
 debian_flags() {
-  local -a f
   eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_HOST_ARCH=$1 dpkg-buildflags --export=sh)"
   echo "-DCMAKE_BUILD_TYPE=None"
   echo "-DCMAKE_C_FLAGS=${CFLAGS//-g /} $CPPFLAGS"
@@ -44,7 +43,8 @@ debian_flags() {
   echo "-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS"
 }
 
-# Configures and builds one build; prints how its programs are started (the emulator, if any).
+# Configures and builds one build; RES/NAME.run says how its programs are started (the emulator
+# or loader, if any, one word a line).
 build() {
   local name=$1 dir=$OUT/$1 log=$RES/$1 targets=(zarnok_unit zarnok_replaycheck) run=() args=()
   case $name in
@@ -83,8 +83,8 @@ build() {
   esac
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' \
     "$dir/CMakeCache.txt"; then rm -rf "$dir"; fi
-  cmake -G "Unix Makefiles" -S "$SRC" -B "$dir" "-DCMAKE_PROJECT_INCLUDE=$SRC/cmake/cross/quick-tests.cmake" \
-    "${args[@]}" >"$log.configure.log" 2>&1 || { tail -n 20 "$log.configure.log"; return 1; }
+  cmake -G "Unix Makefiles" -S "$SRC" -B "$dir" \
+    "-DCMAKE_PROJECT_INCLUDE=$SRC/cmake/cross/quick-tests.cmake" "${args[@]}" >"$log.configure.log" 2>&1 || { tail -n 20 "$log.configure.log"; return 1; }
   # Under make test the builds take their jobs from make's shared pool; alone, JOBS each.
   local jobs=(-j "$JOBS" -l "$JOBS")
   [[ "${MAKEFLAGS:-}" == *jobserver* ]] && jobs=()
