@@ -112,16 +112,19 @@ unit-test: test-deps
 	@$(BUILD)/tests/zarnok_unit --gtest_filter='$(GTEST_FILTER)'
 
 # The unit tests, the datafile mutations and the display-switch stress under AddressSanitizer
-# and UBSan: only what those tests run is built.
+# and UBSan: only what those tests run is built, at -O1 (the sanitizers' own advice; their
+# -O2 compiles take twice as long as a plain build's and the tests gain little from it).
 SANITIZE_TARGETS = zarnok zarnok_unit zarnok_datmutate
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O1 -g -DNDEBUG' \
+	-DCMAKE_C_FLAGS_RELWITHDEBINFO='-O1 -g -DNDEBUG'
 sanitize-test: sanitize-build
 	@$(call timed,sanitizer tests) ctest --test-dir $(ASAN_BUILD) -j $(TEST_JOBS) \
 		--output-on-failure -L sanitize $(call junit,sanitize)
 
 sanitize-build: test-deps
-	+@$(call quiet,sanitizer build) sh -c 'cmake -S . -B $(ASAN_BUILD) -DZARNOK_SANITIZE=ON \
-		$(CMAKE_ARGS) >/dev/null && nice cmake --build $(ASAN_BUILD) $(BUILD_JOBS) \
-		--target $(SANITIZE_TARGETS)'
+	+@$(call quiet,sanitizer build) sh -c "cmake -S . -B $(ASAN_BUILD) -DZARNOK_SANITIZE=ON \
+		$(SANITIZE_FLAGS) $(CMAKE_ARGS) >/dev/null && cmake --build $(ASAN_BUILD) $(BUILD_JOBS) \
+		--target $(SANITIZE_TARGETS)"
 
 # The source tarball: every file under version control (and new ones not ignored), in
 # zarnok-VERSION/. It builds on its own: make deb builds the package from it.
