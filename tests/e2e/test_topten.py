@@ -64,7 +64,7 @@ with Game(build, windowed=True) as g, Texts(build) as texts:
     game_window = g.window()
     away = OtherWindow(g)
     away.focus()
-    time.sleep(1.0)
+    g.wait_looked()  # the game has had the focus change
     g._x("xdotool", "windowfocus", "--sync", game_window)
     away.close()
     wait_capture(g, lambda i: i.data == typed.data, "name entry whole after switching back")
