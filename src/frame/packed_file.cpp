@@ -40,10 +40,11 @@ bool readWhole(const char* path, std::vector<unsigned char>& raw) {
     return ok;
 }
 
+// The ring always holds the last RING bytes written, byte m of the output at ring position
+// (RING - LONGEST + m) mod RING, so a match is a copy from the output itself, `back` bytes
+// behind, with the ring's first cleared bytes read as zeros.
 void decode(const std::vector<unsigned char>& in, std::size_t from,
             std::vector<unsigned char>& out) {
-    unsigned char ring[RING] = {};
-    int r = RING - LONGEST;
     unsigned flags = 0;
     std::size_t at = from, n = 0;
     const std::size_t end = in.size();
@@ -61,21 +62,16 @@ void decode(const std::vector<unsigned char>& in, std::size_t from,
         }
         if (flags & 1) {
             if (at >= end) break;
-            const unsigned char c = in[at++];
-            ring[r] = c;
-            r = (r + 1) & (RING - 1);
-            to[n++] = c;
+            to[n++] = in[at++];
         } else {
             if (at + 1 >= end) break;
-            const int i = in[at] | ((in[at + 1] & 0xF0) << 4);
-            const int j = (in[at + 1] & 0x0F) + SHORTEST_LESS_ONE;
+            const std::size_t i = in[at] | ((in[at + 1] & 0xF0) << 4);
+            const int length = (in[at + 1] & 0x0F) + SHORTEST_LESS_ONE + 1;
             at += 2;
-            for (int k = 0; k <= j; k++) {
-                const unsigned char c = ring[(i + k) & (RING - 1)];
-                ring[r] = c;
-                r = (r + 1) & (RING - 1);
-                to[n++] = c;
-            }
+            std::size_t back = (RING - LONGEST + n - i) & (RING - 1);
+            if (back == 0) back = RING;
+            for (int k = 0; k < length; k++, n++)
+                to[n] = n >= back ? to[n - back] : 0; // byte by byte: a copy may overlap itself
         }
     }
     out.resize(n);
