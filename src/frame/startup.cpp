@@ -164,7 +164,6 @@ int initAllegro() {
     }
     logStartupMessage(5);
     keepNumbersPlain();
-    set_window_title("Zarnok");
     installQuitSignals();
     installDisplayLossHandler();
 

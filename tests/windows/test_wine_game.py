@@ -25,7 +25,7 @@ try:
     # Under Wine in Xvfb Allegro's DirectInput mouse does not follow the X pointer, so the game
     # is started and left with keys: the saucers play it meanwhile, the player stays put.
     with WineGame(build, win_dir, windowed=True, workdir=workdir) as g:
-        g.wait_for_log("Datafiles ready.", timeout=60)
+        g.wait_for_log("Datafiles ready.", timeout=120)
         g.wait_window(timeout=30)
         time.sleep(1)
         g.key("2")

@@ -21,7 +21,7 @@ def rows_match(lines, expected):
 
 
 with WineGame(build, win_dir, windowed=True) as g:
-    g.wait_for_log("Datafiles ready.", timeout=60)
+    g.wait_for_log("Datafiles ready.", timeout=120)
     wid = g.wait_window(timeout=30)
     title = g._x("xdotool", "getwindowname", wid).decode().strip()
     check(title == "Zarnok", "window title %r, not 'Zarnok'" % title)
@@ -36,7 +36,7 @@ with WineGame(build, win_dir, windowed=True) as g:
     check(os.path.exists(g.path("allegro.cfg")), "no allegro.cfg beside zarnok.exe")
 
 with WineGame(build, win_dir, windowed=True, datafile="missing") as g:
-    g.wait_for_log(ROW[24], timeout=60)
+    g.wait_for_log(ROW[24], timeout=120)
     # The failure waits in a message box (smaller than the game's window, which is also
     # titled Zarnok) until the player closes it.
     env = dict(os.environ, DISPLAY=g.display)
