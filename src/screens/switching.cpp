@@ -45,7 +45,15 @@ void handDisplayModeService(bool (*service)()) {
 }
 
 void serviceDisplaySwitch() {
-    if (displayModeService && displayModeService()) repaintCurrentScreen();
+    if (displayModeService && displayModeService()) {
+        // The old window took its focus with it; the game's new one is in front (fullscreen
+        // grabs the keyboard and reports no focus coming back): no switch-away is owed.
+        windowAway = false;
+        pausePending = false;
+        repaintPending = false;
+        repaintCurrentScreen();
+        switchedOut = false;
+    }
     if (pausePending.exchange(false)) {
         if (currentAway) currentAway();
     }
