@@ -9,9 +9,9 @@ import time
 
 from harness import Checks, Game, build_dir_from_argv
 from focus import OtherWindow
-from journey import enter_menu, settle
+from journey import enter_menu, settle, wait_capture
 from sound_capture import rms, size, wait_growth
-from window_pictures import PAUSE_MARK
+from window_pictures import PAUSE_MARK, shows_pause_mark
 from frame_dump import dump
 
 build = build_dir_from_argv()
@@ -46,7 +46,8 @@ with Game(build, wm=True, sound="file") as workdir_game:
     music = rms(g, playing_from, wait_growth(g, 1.0))
 
     g.key("p")
-    time.sleep(0.5)
+    wait_capture(g, shows_pause_mark, "the pause mark", timeout=10)
+    time.sleep(0.3)
     a = g.capture()
     quiet_from = wait_growth(g, 0.3)  # what was queued before the pause is out
     shot1 = dump(g)
@@ -68,25 +69,25 @@ with Game(build, wm=True, sound="file") as workdir_game:
     time.sleep(1.0)
     g._x("xdotool", "windowactivate", "--sync", g.window())
     time.sleep(1.0)
-    c = g.capture()
+    c = settle(g)
     check(black_share(c) > 0.6, "back from away the mark is still there")
     check(not moving(g), "back from away the game is still paused")
     check(dump(g) == shot1, "back from away the world is the same (F12 dump)")
     away.close()
 
     g.key("p")
-    time.sleep(1.0)
-    d = g.capture()
+    d = wait_capture(g, lambda i: not shows_pause_mark(i), "the mark gone", timeout=10)
     check(black_share(d) < 0.3, "P again: the mark is gone (%.2f)" % black_share(d))
     check(moving(g), "P again: the game goes on")
     check(dump(g) != shot1, "P again: the world moves on")
 
     # The Pause key pauses too; a click goes on.
     g.key("Pause")
-    time.sleep(0.5)
+    wait_capture(g, shows_pause_mark, "the mark after the Pause key", timeout=10)
+    time.sleep(0.3)
     check(black_share(g.capture()) > 0.6 and not moving(g), "the Pause key pauses")
     g.click(320, 200)
-    time.sleep(1.0)
+    wait_capture(g, lambda i: not shows_pause_mark(i), "the mark gone after a click", timeout=10)
     check(black_share(g.capture()) < 0.3 and moving(g), "a click goes on")
 
     g.key("Escape")

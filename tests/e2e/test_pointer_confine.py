@@ -17,6 +17,18 @@ check = Checks(verbose=True)
 FAR = ((1010, 700), (5, 5), (1010, 5), (5, 700))  # corners of the 1024x768 screen
 
 
+def wait_kept(g, kept, timeout=10):
+    """Waits until the pointer, moved about, stays in the window (kept) or leaves it; returns
+    where it went the last time. (The grab probe comes after: a refused grab of another client
+    can end the game's confining, which the game gives again only at its next change.)"""
+    deadline = time.time() + timeout
+    while True:
+        went = tries_out(g)
+        if all(inside(g, p) for p in went) == kept or time.time() > deadline:
+            return went
+        time.sleep(0.2)
+
+
 def inside(g, p):
     x, y = p
     ox, oy = g.offset
@@ -57,28 +69,25 @@ with Game(build, wm=True, args=["--window"]) as g:
     check(not pointer_grabbed(g), "in the menu no grab is held")
     g.move(320, 270)
     g.key("1")
-    time.sleep(2.0)
-    went = tries_out(g)
+    went = wait_kept(g, True)
     print("in a game the pointer went to %r" % went)
     check(all(inside(g, p) for p in went), "in a game the pointer stays in the window")
     check(pointer_grabbed(g), "in a game the pointer is grabbed")
 
     g.key("p")
-    time.sleep(0.5)
-    check(all(not inside(g, p) for p in tries_out(g)[:1]), "paused the pointer is free")
+    check(all(not inside(g, p) for p in wait_kept(g, False)[:1]), "paused the pointer is free")
     check(not pointer_grabbed(g), "paused no grab is held")
     g.move(320, 200)
     g.key("p")
-    time.sleep(0.5)
-    check(all(inside(g, p) for p in tries_out(g)), "going on, the pointer is kept again")
+    check(all(inside(g, p) for p in wait_kept(g, True)), "going on, the pointer is kept again")
 
     away = OtherWindow(g)
     away.focus()
-    time.sleep(0.5)
-    check(any(not inside(g, p) for p in tries_out(g)), "another window focused: the pointer is free")
+    check(any(not inside(g, p) for p in wait_kept(g, False)),
+          "another window focused: the pointer is free")
     g._x("xdotool", "windowactivate", "--sync", w)
-    time.sleep(0.8)
-    check(all(inside(g, p) for p in tries_out(g)), "back in the game: the pointer is kept again")
+    check(all(inside(g, p) for p in wait_kept(g, True)),
+          "back in the game: the pointer is kept again")
     away.close()
 
     g.move(320, 200)
