@@ -76,7 +76,8 @@ build() {
       ;;
     amd64-clang)
       args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
       targets+=(datafile)
       ;;
     *) echo "cross-test: no build called $name" >&2; return 1 ;;
@@ -84,7 +85,8 @@ build() {
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' \
     "$dir/CMakeCache.txt"; then rm -rf "$dir"; fi
   cmake -G "Unix Makefiles" -S "$SRC" -B "$dir" \
-    "-DCMAKE_PROJECT_INCLUDE=$SRC/cmake/cross/quick-tests.cmake" "${args[@]}" >"$log.configure.log" 2>&1 || { tail -n 20 "$log.configure.log"; return 1; }
+    "-DCMAKE_PROJECT_INCLUDE=$SRC/cmake/cross/quick-tests.cmake" "${args[@]}" \
+    >"$log.configure.log" 2>&1 || { tail -n 20 "$log.configure.log"; return 1; }
   # Under make test the builds take their jobs from make's shared pool; alone, JOBS each.
   local jobs=(-j "$JOBS" -l "$JOBS")
   [[ "${MAKEFLAGS:-}" == *jobserver* ]] && jobs=()
