@@ -169,7 +169,9 @@ $(DEB_STAMP): $(TARBALL) | test-deps
 # absolute. FUZZ_SECONDS sets the length of each run; the datafile builder runs under ASan
 # there, so its leaks at exit are not reported. The recording and datafile-object runs count an
 # input that runs for more than 10 seconds as a hang.
-# The three runs go side by side: each is one process for FUZZ_SECONDS.
+# The three runs go side by side: each is one process for FUZZ_SECONDS, in $(FUZZ_BUILD)/ (DUMB
+# notes what it finds odd in a module into dupentry.txt in the working directory).
+FUZZ_DIR := $(abspath $(FUZZ_BUILD))
 FUZZ_SECONDS ?= 15
 fuzz-test: fuzz-build
 	+@$(call timed,fuzz runs) $(MAKE) --no-print-directory -j 3 fuzz-runs
@@ -184,13 +186,13 @@ fuzz-build: test-deps
 
 fuzz-topten:
 	@mkdir -p $(FUZZ_BUILD)/corpus
-	@$(FUZZ_BUILD)/tests/fuzz/topten_fuzz -max_len=1024 -max_total_time=$(FUZZ_SECONDS) \
+	@cd $(FUZZ_DIR) && tests/fuzz/topten_fuzz -max_len=1024 -max_total_time=$(FUZZ_SECONDS) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/ \
 		$(abspath $(FUZZ_BUILD)/corpus) $(abspath tests/fuzz/corpus)
 
 fuzz-recording:
 	@mkdir -p $(FUZZ_BUILD)/corpus-recording
-	@$(FUZZ_BUILD)/tests/fuzz/recording_fuzz -max_len=8192 -timeout=10 \
+	@cd $(FUZZ_DIR) && tests/fuzz/recording_fuzz -max_len=8192 -timeout=10 \
 		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-artifact_prefix=$(abspath $(FUZZ_BUILD))/recording- \
 		$(abspath $(FUZZ_BUILD)/corpus-recording) $(abspath tests/fuzz/recording_corpus)
@@ -202,9 +204,9 @@ fuzz-datafile: fuzz-build
 # The whole music module is a seed, so inputs may be as long as it.
 datobject-run:
 	@mkdir -p $(FUZZ_BUILD)/datobject-corpus $(FUZZ_BUILD)/datobject-seeds
-	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/datafile/zarnok_datmutate \
-		$(FUZZ_BUILD)/ZRNKDAT2.DAT corpus $(abspath $(FUZZ_BUILD)/datobject-seeds)
-	@ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/tests/fuzz/datobject_fuzz -max_len=500000 \
+	@cd $(FUZZ_DIR) && ASAN_OPTIONS=detect_leaks=0 tests/datafile/zarnok_datmutate \
+		ZRNKDAT2.DAT corpus $(abspath $(FUZZ_BUILD)/datobject-seeds)
+	@cd $(FUZZ_DIR) && ASAN_OPTIONS=detect_leaks=0 tests/fuzz/datobject_fuzz -max_len=500000 \
 		-timeout=10 -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-artifact_prefix=$(abspath $(FUZZ_BUILD))/datobject- \
 		$(abspath $(FUZZ_BUILD)/datobject-corpus) $(abspath $(FUZZ_BUILD)/datobject-seeds)
