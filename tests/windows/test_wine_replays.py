@@ -12,6 +12,11 @@ import subprocess
 
 from wine_harness import WineGame, win_dir_from_argv, wine_path
 from harness import Checks
+from startup_rows import ALLEGRO_ERROR, expected_run
+
+RUN = expected_run(False, True)
+STARTED = RUN[:RUN.index(ALLEGRO_ERROR)]  # the row after it is Allegro's own error text
+SHUTDOWN = RUN[RUN.index("Datafiles ready.") + 1:]
 
 build, win_dir = win_dir_from_argv()
 check = Checks()
@@ -49,5 +54,14 @@ with WineGame(build, win_dir, windowed=True, start=False) as g:
                   out)
     check(m and m.group(1) == ends.get("lost.zrp"),
           "zarnok.exe --replay lost.zrp said %r; Linux's replay ends %s" % (out, ends.get("lost.zrp")))
+
+    # The log of the whole run: a start as on Linux, the replay's own line, and the shutdown
+    # rows Linux writes.
+    lines = g.log_lines()
+    check(lines[:len(STARTED)] == STARTED[:len(lines)] and len(lines) > len(STARTED),
+          "start-up rows differ from Linux's:\n%s" % "\n".join(lines))
+    check(any("Replay of lost.zrp" in l for l in lines), "the replay's end is not in DEBUG.TXT")
+    check(lines[-len(SHUTDOWN):] == SHUTDOWN, "shutdown rows differ from Linux's:\n%s"
+          % "\n".join(lines[-10:]))
 
 check.finish("%d Linux recordings end on Windows as on Linux" % len(golden))
