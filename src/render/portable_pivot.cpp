@@ -18,6 +18,12 @@ fixed mul(fixed a, fixed b) {
     return static_cast<fixed>(p >> 16);
 }
 
+// Allegro's C sums 16.16 numbers as plain ints, which wrap where a saturated slope (a level
+// edge) meets an offset: the same sums, taken in 64 bits and wrapped by definition.
+fixed wrap(int64_t v) {
+    return static_cast<fixed>(static_cast<uint32_t>(v));
+}
+
 // Allegro's ftofix and fixdiv: doubles, rounded half away from zero.
 fixed toFixed(double v) {
     if (v > 32767.0) return 0x7FFFFFFF;
@@ -66,11 +72,11 @@ Edge edge(const fixed bx[4], const fixed by[4], const fixed sx[4], const fixed s
     Edge e;
     const fixed gap = centreY - by[i];
     e.dBmpX = div(bx[j] - bx[i], by[j] - by[i]);
-    e.bmpX = bx[i] + mul(gap, e.dBmpX);
+    e.bmpX = wrap(int64_t{bx[i]} + mul(gap, e.dBmpX));
     e.dSprX = div(sx[j] - sx[i], by[j] - by[i]);
-    e.sprX = sx[i] + mul(gap, e.dSprX);
+    e.sprX = wrap(int64_t{sx[i]} + mul(gap, e.dSprX));
     e.dSprY = div(sy[j] - sy[i], by[j] - by[i]);
-    e.sprY = sy[i] + mul(gap, e.dSprY);
+    e.sprY = wrap(int64_t{sy[i]} + mul(gap, e.dSprY));
     return e;
 }
 
@@ -162,8 +168,9 @@ void portablePivotSprite(BITMAP* target, BITMAP* pic, int x, int y, int cx, int 
         }
         fixed l = (left.bmpX + 0x8000) & ~0xffff;
         if (l < clipLeft) l = clipLeft;
-        fixed px = left.sprX + mul(l + 0x7fff - left.bmpX, dx);
-        fixed py = left.sprY + mul(l + 0x7fff - left.bmpX, dy);
+        const fixed along = wrap(int64_t{l} + 0x7fff - left.bmpX);
+        fixed px = wrap(int64_t{left.sprX} + mul(along, dx));
+        fixed py = wrap(int64_t{left.sprY} + mul(along, dy));
         fixed r = (right.bmpX - 0x8000) & ~0xffff;
         if (r > clipRight) r = clipRight;
         if (l <= r && fit(l, r, px, dx, pic->w, false) && fit(l, r, py, dy, pic->h, true)) {
@@ -175,9 +182,9 @@ void portablePivotSprite(BITMAP* target, BITMAP* pic, int x, int y, int cx, int 
                 py += dy;
             }
         }
-        left.bmpX += left.dBmpX;
-        left.sprX += left.dSprX;
-        left.sprY += left.dSprY;
-        right.bmpX += right.dBmpX;
+        left.bmpX = wrap(int64_t{left.bmpX} + left.dBmpX);
+        left.sprX = wrap(int64_t{left.sprX} + left.dSprX);
+        left.sprY = wrap(int64_t{left.sprY} + left.dSprY);
+        right.bmpX = wrap(int64_t{right.bmpX} + right.dBmpX);
     }
 }
