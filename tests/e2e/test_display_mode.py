@@ -3,11 +3,12 @@ manager: fullscreen shows the same picture centred on the whole screen, and twic
 same window at the same place with the same picture; the pointer keeps its place on the game's
 picture; a paused game stays paused with the same world (F12 dumps) and goes on afterwards."""
 # e2e-timeout: 300
+import ctypes
 import time
 
 from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
 from desktop import window_place
-from journey import enter_menu, leave_after_game
+from journey import enter_menu, leave_after_game, xinput
 from window_pictures import steady
 from frame_dump import dump
 
@@ -26,17 +27,41 @@ def where_differ(a, b):
     return "%d differ in (%d, %d)-(%d, %d)" % (len(pts), min(xs), min(ys), max(xs), max(ys))
 
 
-def switched(g, to, count):
-    """Waits until the log has named the switch to `to` ("fullscreen", "window") `count` times,
-    then until the picture stands still."""
+SWITCH_KEYS = {"alt+Return": ("Alt_L", "Return"), "F11": ("F11",)}
+
+
+def no_key_repeat(g):
+    """The switch keys are held until the game has switched: the X server must not repeat them
+    (a repeat would read as a second press)."""
+    xi = xinput(g)
+    control = (ctypes.c_int * 8)()  # XKeyboardControl; auto_repeat_mode AutoRepeatModeOff (0)
+    KB_AUTO_REPEAT_MODE = 1 << 7
+    xi.x11.XChangeKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+    xi.x11.XChangeKeyboardControl(xi.dpy, KB_AUTO_REPEAT_MODE, control)
+    xi.x11.XFlush(xi.dpy)
+
+
+def switch(g, keys, to, count, still=True):
+    """Holds `keys` down until the log has named the switch to `to` ("fullscreen", "window")
+    `count` times, so that the game sees them however late it looks on a busy machine; then
+    waits until the picture stands still (`still`: a game playing on never does)."""
     line = "Display: %s." % to
-    deadline = time.time() + 30
-    while g.log_lines().count(line) < count:
-        if time.time() > deadline:
-            raise HarnessError("no switch to %s within 30 s" % to)
-        time.sleep(0.1)
+    xi = xinput(g)
+    names = SWITCH_KEYS[keys]
+    for name in names:
+        xi.key(name, True)
+    try:
+        deadline = time.time() + 30
+        while g.log_lines().count(line) < count:
+            if time.time() > deadline:
+                raise HarnessError("no switch to %s within 30 s of %s" % (to, keys))
+            time.sleep(0.05)
+    finally:
+        for name in reversed(names):
+            xi.key(name, False)
     time.sleep(0.5)
-    steady(g.capture_screen, "the screen after the switch to %s" % to)
+    if still:
+        steady(g.capture_screen, "the screen after the switch to %s" % to)
 
 
 def picture_at(g, offset):
@@ -59,8 +84,7 @@ def round_trip(g, keys, what, at):
     pointer = g.pointer()
     log = g.log_lines()
     fulls, windows = log.count("Display: fullscreen."), log.count("Display: window.")
-    g.key(keys)
-    switched(g, "fullscreen", fulls + 1)
+    switch(g, keys, "fullscreen", fulls + 1)
     full = g.capture_screen()
     shown = picture_at(g, CENTRED)
     check(shown.data == picture.data, "%s: fullscreen shows the same picture centred (%s)"
@@ -70,8 +94,7 @@ def round_trip(g, keys, what, at):
     g.offset = CENTRED
     check(g.pointer() == pointer, "%s: the pointer keeps its place (%r, %r)"
           % (what, g.pointer(), pointer))
-    g.key(keys)
-    switched(g, "window", windows + 1)
+    switch(g, keys, "window", windows + 1)
     w = g.window()
     check(window_place(g, w) == place and g.window_size(w) == size,
           "%s: back in the same window at the same place" % what)
@@ -84,6 +107,7 @@ def round_trip(g, keys, what, at):
 with Game(build, wm=True, screen=SCREEN, args=["--window"]) as g:
     g.wait_window()
     g.wait_for_log("Datafiles ready.", timeout=30)
+    no_key_repeat(g)
     time.sleep(1.0)
     round_trip(g, "alt+Return", "language screen", (300, 200))
     enter_menu(g)
@@ -104,8 +128,7 @@ with Game(build, wm=True, screen=SCREEN, args=["--window"]) as g:
     g.key("p")
     time.sleep(1.0)
     check(dump(g) != shot, "the game goes on")
-    g.key("F11")
-    time.sleep(2.0)
+    switch(g, "F11", "fullscreen", 4, still=False)
     a = picture_at(g, CENTRED)
     time.sleep(0.5)
     check(picture_at(g, CENTRED).data != a.data, "the game plays on in fullscreen")
