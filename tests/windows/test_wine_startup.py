@@ -46,7 +46,8 @@ with WineGame(build, win_dir, windowed=True, datafile="missing") as g:
     # The failure waits in a message box (smaller than the game's window, which is also
     # titled Zarnok) until the player closes it.
     env = dict(os.environ, DISPLAY=g.display)
-    deadline = time.time() + 30
+    # Wine opens the box well after the log's last row on a busy machine (over 30 s seen).
+    deadline = time.time() + 60
     box = None
     while box is None and time.time() < deadline:
         for wid in subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zarnok$"],
