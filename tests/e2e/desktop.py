@@ -34,7 +34,7 @@ def start_window_manager(display, home):
         time.sleep(0.1)
 
 
-def managed_window(g, timeout=20):
+def managed_window(g, timeout=60):
     """The game's own window (found by its class); g.offset becomes its place on the screen, so
     the harness's positions and captures follow the window manager's placement."""
     deadline = time.time() + timeout

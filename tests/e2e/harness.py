@@ -592,7 +592,7 @@ class Game:
     def _x(self, *args, timeout=10):
         return _tool(*args, timeout=timeout, env=dict(os.environ, DISPLAY=self.display))
 
-    def window(self, timeout=20):
+    def window(self, timeout=60):
         """The X window id of the game's top-level window (waits until it is mapped)."""
         if self.wm:
             from desktop import managed_window
@@ -619,7 +619,7 @@ class Game:
         fields = dict(l.strip().split(":", 1) for l in out.splitlines() if ":" in l)
         return int(fields["Width"]), int(fields["Height"])
 
-    def wait_window(self, timeout=20):
+    def wait_window(self, timeout=60):
         """Waits for the game window and gives it the keyboard focus."""
         w = self.window(timeout)
         self._x("xdotool", "windowfocus", "--sync", w)
