@@ -387,9 +387,7 @@ class Game:
         try:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                 "%dx%dx%d" % (self.screen + (self.depth,)), "-nolisten", "tcp", "-noreset",
-                 # Keys are held until the game has looked (key()): no repeats of them.
-                 "-r"],
+                 "%dx%dx%d" % (self.screen + (self.depth,)), "-nolisten", "tcp", "-noreset"],
                 pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 start_new_session=True, preexec_fn=_die_with_parent)
             os.close(wfd)
@@ -626,16 +624,8 @@ class Game:
         return w
 
     def key(self, *keys):
-        """Presses keys by X keysym name ("Escape", "F12", "2", "BackSpace", "Return",
-        "alt+Return"), one after the other. Each stays down until the game's loop has looked
-        at it, so that a loop polling key[] sees it however busy the machine, and it is
-        pressed once (the X server here does not repeat keys)."""
-        for k in keys:
-            self._x("xdotool", "keydown", k)
-            try:
-                self.wait_looked()
-            finally:
-                self._x("xdotool", "keyup", k)
+        """Presses keys by X keysym name ("Escape", "F12", "2", "BackSpace", "Return")."""
+        self._x("xdotool", "key", "--delay", "100", *keys, timeout=10 + len(keys))
 
     def type(self, text):
         self._x("xdotool", "type", "--delay", "100", text, timeout=10 + len(text))

@@ -39,11 +39,6 @@ class WineGame(Game):
         self.prefix = None
         super().__init__(build_dir, **kw)
 
-    def key(self, *keys):
-        # Wine's service threads sleep until woken, so wait_looked() would wait for them in
-        # vain: a plain press, as these tests were written for.
-        self._x("xdotool", "key", "--delay", "100", *keys, timeout=10 + len(keys))
-
     def _prepare_workdir(self):
         super()._prepare_workdir()
         shutil.copyfile(os.path.join(self.win_dir, EXE), os.path.join(self.workdir, EXE))
