@@ -126,12 +126,18 @@ class XInput:
         self.dpy = x11.XOpenDisplay(display.encode())
         if not self.dpy:
             raise HarnessError("cannot open display %s" % display)
-        # F12 is held until the game has dumped its frame: the X server must not repeat it.
-        control = (ctypes.c_int * 8)(0, 0, 0, 0, 0, 0, self._code("F12"), 0)
-        KB_KEY, KB_AUTO_REPEAT_MODE = 1 << 6, 1 << 7
         x11.XChangeKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
-        x11.XChangeKeyboardControl(self.dpy, KB_KEY | KB_AUTO_REPEAT_MODE, control)
-        x11.XFlush(self.dpy)
+        # F12 is held until the game has dumped its frame: the X server must not repeat it.
+        self.repeat_off("F12")
+
+    def repeat_off(self, name=None):
+        """The X server repeats the key `name` no more, or no key at all when name is None
+        (XKeyboardControl's auto_repeat_mode AutoRepeatModeOff, 0)."""
+        KB_KEY, KB_AUTO_REPEAT_MODE = 1 << 6, 1 << 7
+        control = (ctypes.c_int * 8)(0, 0, 0, 0, 0, 0, self._code(name) if name else 0, 0)
+        self.x11.XChangeKeyboardControl(self.dpy, (KB_KEY if name else 0) | KB_AUTO_REPEAT_MODE,
+                                        control)
+        self.x11.XFlush(self.dpy)
 
     def _code(self, name):
         return self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))

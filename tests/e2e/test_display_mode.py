@@ -3,7 +3,6 @@ manager: fullscreen shows the same picture centred on the whole screen, and twic
 same window at the same place with the same picture; the pointer keeps its place on the game's
 picture; a paused game stays paused with the same world (F12 dumps) and goes on afterwards."""
 # e2e-timeout: 300
-import ctypes
 import time
 
 from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
@@ -28,17 +27,6 @@ def where_differ(a, b):
 
 
 SWITCH_KEYS = {"alt+Return": ("Alt_L", "Return"), "F11": ("F11",)}
-
-
-def no_key_repeat(g):
-    """The switch keys are held until the game has switched: the X server must not repeat them
-    (a repeat would read as a second press)."""
-    xi = xinput(g)
-    control = (ctypes.c_int * 8)()  # XKeyboardControl; auto_repeat_mode AutoRepeatModeOff (0)
-    KB_AUTO_REPEAT_MODE = 1 << 7
-    xi.x11.XChangeKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
-    xi.x11.XChangeKeyboardControl(xi.dpy, KB_AUTO_REPEAT_MODE, control)
-    xi.x11.XFlush(xi.dpy)
 
 
 def switch(g, keys, to, count, still=True):
@@ -107,7 +95,9 @@ def round_trip(g, keys, what, at):
 with Game(build, wm=True, screen=SCREEN, args=["--window"]) as g:
     g.wait_window()
     g.wait_for_log("Datafiles ready.", timeout=30)
-    no_key_repeat(g)
+    # The switch keys are held until the game has switched: a repeat would read as a second
+    # press.
+    xinput(g).repeat_off()
     time.sleep(1.0)
     round_trip(g, "alt+Return", "language screen", (300, 200))
     enter_menu(g)
