@@ -11,6 +11,7 @@
 #include "frame/desktop.h"
 #include "frame/display_loss.h"
 #include "frame/debuglog.h"
+#include "frame/input_method.h"
 #include "frame/objects.h"
 #include "frame/options.h"
 #include "frame/picture_fit.h"
@@ -182,6 +183,7 @@ int initAllegro() {
     logStartupMessage(8);
 
     logStartupMessage(12);
+    chooseInputMethod();
     if (install_keyboard() != 0) {
         logStartupError(13);
         return 4;
