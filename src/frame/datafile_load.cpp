@@ -3,6 +3,7 @@
 #include <allegro/internal/aintern.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,7 +104,34 @@ bool copyProperties(const StoredObject& o, DATAFILE& into) {
     return true;
 }
 
+// A sample as Allegro's loader makes it, the bits negative for stereo, from a body the check
+// before loading found whole. Allegro's reads a 16-bit sample a word at a time through the
+// packfile; here each word is two bytes of the body.
+void* loadSample(const StoredObject& o) {
+    ByteReader r{o.body, o.size};
+    int bits = static_cast<int16_t>(r.be16());
+    const bool stereo = bits < 0;
+    if (stereo) bits = -bits;
+    const int freq = static_cast<int>(r.be16());
+    const uint32_t len = r.be32();
+    const std::size_t values = std::size_t{len} * (stereo ? 2 : 1);
+    if (!r.ok || (bits != 8 && bits != 16) || len == 0 || !r.has(values * (bits / 8)))
+        return nullptr;
+    SAMPLE* sample = create_sample(bits, stereo, freq, static_cast<int>(len));
+    if (!sample) return nullptr;
+    const unsigned char* from = o.body + r.at;
+    if (bits == 8) {
+        std::memcpy(sample->data, from, values);
+    } else {
+        auto* to = static_cast<uint16_t*>(sample->data);
+        for (std::size_t i = 0; i < values; i++)
+            to[i] = static_cast<uint16_t>(le16(from + 2 * i));
+    }
+    return sample;
+}
+
 void* loadBody(const StoredObject& o) {
+    if (o.type == DAT_SAMPLE) return loadSample(o);
     for (int i = 0; i < MAX_DATAFILE_TYPES; i++) {
         const DATAFILE_TYPE& t = _datafile_type[i];
         if (t.type != o.type || !t.load) continue;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -40,38 +39,64 @@ bool readWhole(const char* path, std::vector<unsigned char>& raw) {
     return ok;
 }
 
-// The ring always holds the last RING bytes written, byte m of the output at ring position
+// Appends a match of `length` bytes from ring position `i` at output byte n and returns the new
+// n. The ring always holds the last RING bytes written, byte m of the output at ring position
 // (RING - LONGEST + m) mod RING, so a match is a copy from the output itself, `back` bytes
 // behind, with the ring's first cleared bytes read as zeros.
+std::size_t copyMatch(unsigned char* to, std::size_t n, std::size_t i, int length) {
+    std::size_t back = (RING - LONGEST + n - i) & (RING - 1);
+    if (back == 0) back = RING;
+    // Byte by byte, forwards: a copy may overlap itself.
+    if (n >= back) {
+        for (const unsigned char* earlier = to + n - back; length > 0; length--)
+            to[n++] = *earlier++;
+    } else {
+        for (; length > 0; length--, n++)
+            to[n] = n >= back ? to[n - back] : 0;
+    }
+    return n;
+}
+
+// Each flag byte tells of the eight codes after it which is a byte (1) and which a match (0)
+// of two bytes. The codes end where the file does, even inside a group or a match's two bytes.
 void decode(const std::vector<unsigned char>& in, std::size_t from,
             std::vector<unsigned char>& out) {
-    unsigned flags = 0;
+    constexpr std::size_t GROUP_IN = 8 * 2, GROUP_OUT = 8 * LONGEST;
+    const unsigned char* code = in.data();
     std::size_t at = from, n = 0;
     const std::size_t end = in.size();
-    // Written through a pointer, with room for one code's bytes made before each code.
+    // Written through a pointer, with room for a whole group's bytes made before each group.
     out.resize(std::max<std::size_t>(out.capacity(), 4096));
     unsigned char* to = out.data();
-    for (;;) {
-        if (n + LONGEST > out.size()) {
+    while (at < end) {
+        if (n + GROUP_OUT > out.size()) {
             out.resize(out.size() * 2);
             to = out.data();
         }
-        if (((flags >>= 1) & 256) == 0) {
-            if (at >= end) break;
-            flags = in[at++] | 0xFF00u; // the high byte counts the eight codes
+        unsigned flags = code[at++];
+        if (end - at >= GROUP_IN) {
+            // The whole group is in the file: no check of its end for each code.
+            for (int k = 0; k < 8; k++, flags >>= 1) {
+                if (flags & 1) {
+                    to[n++] = code[at++];
+                } else {
+                    n = copyMatch(to, n, code[at] | ((code[at + 1] & 0xF0) << 4),
+                                  (code[at + 1] & 0x0F) + SHORTEST_LESS_ONE + 1);
+                    at += 2;
+                }
+            }
+            continue;
         }
-        if (flags & 1) {
-            if (at >= end) break;
-            to[n++] = in[at++];
-        } else {
-            if (at + 1 >= end) break;
-            const std::size_t i = in[at] | ((in[at + 1] & 0xF0) << 4);
-            const int length = (in[at + 1] & 0x0F) + SHORTEST_LESS_ONE + 1;
-            at += 2;
-            std::size_t back = (RING - LONGEST + n - i) & (RING - 1);
-            if (back == 0) back = RING;
-            for (int k = 0; k < length; k++, n++)
-                to[n] = n >= back ? to[n - back] : 0; // byte by byte: a copy may overlap itself
+        for (int k = 0; k < 8; k++, flags >>= 1) {
+            if (flags & 1) {
+                if (at >= end) break;
+                to[n++] = code[at++];
+            } else {
+                if (at + 1 >= end) break; // the file ends inside the match's two bytes
+                n = copyMatch(to, n, code[at] | ((code[at + 1] & 0xF0) << 4),
+                              (code[at + 1] & 0x0F) + SHORTEST_LESS_ONE + 1);
+                at += 2;
+            }
         }
     }
     out.resize(n);
@@ -84,9 +109,9 @@ bool decodePackedFile(const char* path, const char* password, std::vector<unsign
     if (!password || !password[0]) return false;
     std::vector<unsigned char> raw;
     if (!readWhole(path, raw) || raw.size() < 4) return false;
-    const std::size_t length = std::strlen(password);
-    for (std::size_t i = 0; i < raw.size(); i++)
-        raw[i] ^= static_cast<unsigned char>(password[i % length]);
+    // The password repeats over the file; a running place in it, not a division a byte.
+    for (std::size_t i = 0, k = 0; i < raw.size(); i++, k = password[k + 1] ? k + 1 : 0)
+        raw[i] ^= static_cast<unsigned char>(password[k]);
     const uint32_t mark = (uint32_t{raw[0]} << 24) | (raw[1] << 16) | (raw[2] << 8) | raw[3];
     if (mark != packedMark(password)) return false;
     bytes.reserve(raw.size() * 3);

@@ -19,6 +19,7 @@
 #include "frame/safe_file.h"
 #include "frame/stderr_capture.h"
 #include "frame/window_setup.h"
+#include "music/module_load.h"
 #include "music/music.h"
 #include "music/music_player.h"
 #include "password.h"
@@ -144,10 +145,8 @@ int startup() {
     restoreArea = createScreenBitmap();
     if (!restoreArea) return 4;
     startupStage = 4;
-    // The music object must be loaded as a DUH, so DUMB's loader comes first: the quick one,
-    // which does not play the whole song through to note where each order starts (the game
-    // always plays it from the start).
-    if (soundInstalled) dumb_register_dat_it_quick(DUMB_DAT_IT);
+    // The music object must be loaded as a DUH, so its loader comes first.
+    if (soundInstalled) registerMusicLoader();
     if (!loadGameData()) return 5;
     startupStage = 5;
     dressWindow();

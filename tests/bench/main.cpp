@@ -5,11 +5,12 @@
 
 #include "frame/objects.h"
 #include "frame/startup.h"
+#include "music/module_load.h"
 #include "headless.h"
 
 int main(int argc, char** argv) {
     // The music as a module, for the ticks that play it, by the loader start-up uses.
-    dumb_register_dat_it_quick(DUMB_DAT_IT);
+    registerMusicLoader();
     gameData = startHeadless(ZARNOK_TEST_DATAFILE);
     if (!gameData) return 1;
     set_palette(static_cast<RGB*>(find_datafile_object(gameData, PALETTE_NAME)->dat));

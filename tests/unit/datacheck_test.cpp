@@ -15,6 +15,7 @@
 #include "frame/datacheck.h"
 #include "frame/datafile_load.h"
 #include "frame/objects.h"
+#include "music/module_load.h"
 #include "password.h"
 
 namespace {
@@ -100,7 +101,8 @@ bool sameObject(const DATAFILE& a, const DATAFILE& b) {
         SAMPLE* x = static_cast<SAMPLE*>(a.dat);
         SAMPLE* y = static_cast<SAMPLE*>(b.dat);
         return x->bits == y->bits && x->stereo == y->stereo && x->freq == y->freq &&
-               x->len == y->len &&
+               x->len == y->len && x->priority == y->priority && x->loop_start == y->loop_start &&
+               x->loop_end == y->loop_end && x->param == y->param &&
                sameBytes(x->data, y->data, x->len * (x->bits / 8) * (x->stereo ? 2 : 1));
     }
     case DAT_FONT: {
@@ -148,15 +150,16 @@ TEST(DatafileCheck, TheLoadFromOneReadGivesWhatLoadDatafileGives) {
     unload_datafile(twice);
 }
 
-// With DUMB's loader registered, as start-up registers it when there is sound, the music
-// object loaded from the one read plays as the one load_datafile gives. In a child process:
-// the registration cannot be undone.
+// With the music's loader registered, as start-up registers it when there is sound, the music
+// object loaded from the one read plays as the one load_datafile gives with DUMB's own quick
+// loader. In a child process: the registration cannot be undone.
 TEST(DatafileCheck, TheMusicLoadedFromOneReadPlaysAsLoadDatafilesDoes) {
     pid_t pid = fork();
     if (pid == 0) {
         alarm(60);
-        dumb_register_dat_it_quick(DUMB_DAT_IT);
+        registerMusicLoader();
         DATAFILE* once = loadIntactDatafile(ZARNOK_TEST_DATAFILE, DATAFILE_PASSWORD);
+        dumb_register_dat_it_quick(DUMB_DAT_IT);
         packfile_password(DATAFILE_PASSWORD);
         DATAFILE* twice = load_datafile(ZARNOK_TEST_DATAFILE);
         packfile_password(nullptr);

@@ -65,6 +65,48 @@ TEST(PackedFile, AFileCutShortGivesWhatAllegroGives) {
     }
 }
 
+// A small file of Allegro's own packing, of runs, repeats and noise, so that groups of eight
+// matches and of mixed codes come often, cut at every length.
+TEST(PackedFile, ASmallFileCutAnywhereGivesWhatAllegroGives) {
+    std::vector<unsigned char> plain;
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    while (plain.size() < 6000) {
+        const unsigned kind = next() % 3, length = 1 + next() % 40;
+        const unsigned char b = static_cast<unsigned char>(next());
+        for (unsigned k = 0; k < length; k++) {
+            unsigned char c = b;                                                 // a run
+            if (kind == 1) c = static_cast<unsigned char>(next());               // noise
+            if (kind == 2 && plain.size() >= 300) c = plain[plain.size() - 300]; // a repeat
+            plain.push_back(c);
+        }
+    }
+    char name[] = "/tmp/zarnok-packed-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    packfile_password(DATAFILE_PASSWORD);
+    PACKFILE* f = pack_fopen(name, F_WRITE_PACKED);
+    packfile_password(nullptr);
+    ASSERT_NE(f, nullptr);
+    pack_fwrite(plain.data(), static_cast<long>(plain.size()), f);
+    pack_fclose(f);
+    std::vector<unsigned char> mine;
+    ASSERT_TRUE(decodePackedFile(name, DATAFILE_PASSWORD, mine));
+    EXPECT_TRUE(mine == plain);
+    std::ifstream in(name, std::ios::binary | std::ios::ate);
+    const std::size_t n = static_cast<std::size_t>(in.tellg());
+    ASSERT_LT(n, plain.size() / 2) << "too little packing to have many matches";
+    for (std::size_t length = 4; length <= n; length++) {
+        const std::string path = writeCut(name, length);
+        ASSERT_FALSE(path.empty());
+        EXPECT_TRUE(decodePackedFile(path.c_str(), DATAFILE_PASSWORD, mine)) << length;
+        EXPECT_TRUE(mine == allegroDecoded(path.c_str(), DATAFILE_PASSWORD)) << length;
+        std::remove(path.c_str());
+    }
+    std::remove(name);
+}
+
 TEST(PackedFile, OtherFilesAreLeftToAllegro) {
     std::vector<unsigned char> bytes;
     EXPECT_FALSE(decodePackedFile(ZARNOK_TEST_DATAFILE, "Wr0ngP", bytes));
