@@ -97,12 +97,15 @@ void nextDifficulty() {
     difficulty = difficulty >= 3 ? 1 : difficulty + 1;
     placeGameMouse(320, 315);
     drawMenuItems();
-    // Auto-repeat of a held key 2 must not run through the difficulties.
-    poll_keyboard();
+    // Auto-repeat of a held key 2 must not run through the difficulties. Polled only where the
+    // driver needs it: a first poll_keyboard() turns Allegro's X11 keyboard into polling
+    // emulation for good, where keys no longer wake the loop (each key then waited up to the
+    // loop's longest sleep, 100 ms, in every screen after).
+    if (keyboard_needs_poll()) poll_keyboard();
     while (key[KEY_2] && !quitRequested()) {
         clear_keybuf();
         screenLoopPass();
-        poll_keyboard();
+        if (keyboard_needs_poll()) poll_keyboard();
     }
 }
 
