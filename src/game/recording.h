@@ -6,7 +6,9 @@
 // tick and in which part it left it. The recording names the build that made it, so that a
 // mismatch can say which two builds disagree.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "game/world.h"
 
@@ -62,6 +64,20 @@ void noteSoundRequest(int id, int volume, int pan, int frequency, int loop);
 void resetSoundRequests();
 
 // One hour of play at 25 ticks a second; a longer game keeps its first hour.
+// A fixed array whose entries are written before they are read (a count beside it says how
+// many are): left as they are, not set to their type's defaults when the program starts, so
+// that the recordings' megabytes cost neither start-up time nor memory until a game fills them.
+// An entry is written whole (its assignment makes it).
+template <class T, std::size_t N> struct WrittenFirst {
+    static_assert(std::is_trivially_copyable_v<T>);
+    WrittenFirst() {}
+    T& operator[](std::size_t i) { return items[i]; }
+    const T& operator[](std::size_t i) const { return items[i]; }
+    union {
+        T items[N];
+    };
+};
+
 constexpr int RECORDING_MAX_TICKS = 90000;
 constexpr int RECORDING_MAX_CHECKPOINTS = 4096;
 constexpr int CHECKPOINT_TICKS = 50; // two seconds of game time
@@ -86,13 +102,13 @@ struct Recording {
     int finalWave = 0;
     float finalHitRatio = 0;
     int tickCount = 0;
-    std::array<TickInput, RECORDING_MAX_TICKS> ticks;
+    WrittenFirst<TickInput, RECORDING_MAX_TICKS> ticks;
     // checkpoints[k] is the world after tick (k + 1) x checkpointTicks.
     int checkpointCount = 0;
-    std::array<WorldHash, RECORDING_MAX_CHECKPOINTS> checkpoints;
+    WrittenFirst<WorldHash, RECORDING_MAX_CHECKPOINTS> checkpoints;
     // tickDigests[i] is the world after tick i + 1; recordings older than the digests have none.
     bool hasTickDigests = false;
-    std::array<TickDigest, RECORDING_MAX_TICKS> tickDigests;
+    WrittenFirst<TickDigest, RECORDING_MAX_TICKS> tickDigests;
 };
 
 // The game being played (or last played) in this run.

@@ -171,9 +171,12 @@ const char* decodeBody(std::size_t size, bool withDigests, Recording& rec) {
         rec.ticks[i] = t;
         last = t;
     }
-    for (int k = 0; k < rec.checkpointCount; ++k)
-        for (uint32_t& h : rec.checkpoints[k].parts)
+    for (int k = 0; k < rec.checkpointCount; ++k) {
+        WorldHash w;
+        for (uint32_t& h : w.parts)
             h = r.u32();
+        rec.checkpoints[k] = w;
+    }
     rec.hasTickDigests = withDigests;
     TickDigest before{};
     for (int i = 0; withDigests && i < rec.tickCount && !r.bad; ++i) {
