@@ -218,12 +218,20 @@ bench: build
 # the pointer-to-picture latency in a game and in the menu (scripts/latency_figure.py), the CPU
 # from start to the first picture (scripts/startup_cpu.py) and the main thread's CPU in the menu,
 # a busy wave and switched away (scripts/cpu_figures.py), all paced, at scale 2.
+# With FIGURES_BESIDE=PROGRAM (an installed Allegro 4 game, e.g. /usr/games/alex4 from Debian's
+# alex4, which nothing else needs), the same figures in one run beside that game, alternating
+# three rounds each (scripts/side_by_side_figures.py).
+FIGURES_BESIDE ?=
 figures: build
+ifeq ($(FIGURES_BESIDE),)
 	@python3 scripts/measure.py $(BUILD)
 	@python3 scripts/latency_figure.py $(BUILD) --pacing
 	@python3 scripts/latency_figure.py $(BUILD) --pacing --menu
 	@python3 scripts/startup_cpu.py $(BUILD)
 	@python3 scripts/cpu_figures.py $(BUILD) --pacing
+else
+	@python3 scripts/side_by_side_figures.py $(BUILD) --other $(FIGURES_BESIDE) --rounds 3
+endif
 
 # The won game: the automatic player through all 30 waves on easy; long, so on demand only.
 journey-win: build

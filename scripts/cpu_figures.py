@@ -57,17 +57,12 @@ def shares(paths, span, during):
     return [100.0 * (cpu_seconds(p) - c) / wall for p, c in zip(paths, c0)]
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("build")
-    ap.add_argument("--pacing", action="store_true")
-    ap.add_argument("--seconds", type=float, default=10)
-    ap.add_argument("--scale", type=int, default=2)
-    args = ap.parse_args()
-    os.environ["ZARNOK_E2E_PACING"] = "1" if args.pacing else "0"
-    data = Datafile(args.build)
-    with Game(args.build, windowed=True, sound="file", screen=(1920, 1080),
-              scale=args.scale) as g, Texts(args.build) as texts:
+def measure(build, seconds, scale):
+    """The main thread's share of a core in the menu, in a busy wave and switched away, and the
+    X server's during the wave: (menu, busy, away, xserver), in per cent."""
+    data = Datafile(build)
+    with Game(build, windowed=True, sound="file", screen=(1920, 1080),
+              scale=scale) as g, Texts(build) as texts:
         ox, oy = g.offset
         english_menu(g, data, texts)
 
@@ -78,7 +73,7 @@ def main():
                 y = 280 if y > 420 else y + 30
                 g._x("xdotool", "mousemove", str(320 + ox), str(y + oy), "sleep", "1")
 
-        menu_cpu = share(main_thread(g), args.seconds, menu)
+        menu_cpu = share(main_thread(g), seconds, menu)
 
         g.key("2", "2")  # hard
         g.key("1")
@@ -89,20 +84,32 @@ def main():
             player.step()
 
         xserver = "/proc/%d/stat" % g.xvfb.pid
-        busy_cpu, x_cpu = shares([main_thread(g), xserver], args.seconds,
+        busy_cpu, x_cpu = shares([main_thread(g), xserver], seconds,
                                  lambda span: fire_sweeping(g, span))
 
         game_window = g.wait_window()
         away = OtherWindow(g)
         away.focus()
         time.sleep(1.0)
-        away_cpu = share(main_thread(g), args.seconds, time.sleep)
+        away_cpu = share(main_thread(g), seconds, time.sleep)
         g._x("xdotool", "windowfocus", "--sync", game_window)
         away.close()
         running = g.running()
         g.key("Escape")
     if not running:
         raise RuntimeError("the game did not run through the measurement")
+    return menu_cpu, busy_cpu, away_cpu, x_cpu
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("build")
+    ap.add_argument("--pacing", action="store_true")
+    ap.add_argument("--seconds", type=float, default=10)
+    ap.add_argument("--scale", type=int, default=2)
+    args = ap.parse_args()
+    os.environ["ZARNOK_E2E_PACING"] = "1" if args.pacing else "0"
+    menu_cpu, busy_cpu, away_cpu, x_cpu = measure(args.build, args.seconds, args.scale)
     print("%s pacing=%s scale %d: main thread %% of a core: menu %.1f, busy hard wave %.1f, away %.1f; "
           "X server during the wave %.1f" % (args.build, "on" if args.pacing else "off", args.scale,
                                              menu_cpu, busy_cpu, away_cpu, x_cpu))

@@ -106,6 +106,26 @@ def percentile(values, p):
     return s[min(len(s) - 1, int(round(p / 100.0 * (len(s) - 1))))]
 
 
+def latency(build, samples, scale, menu=False):
+    """Pointer-to-picture delays (ms) in a game or the menu: (delays, probe step, moves missed)."""
+    data = Datafile(build, objects=(OBJ_POINTER,))
+    with Game(build, windowed=True, sound=False, screen=(1920, 1080),
+              scale=scale) as g, Texts(build) as texts:
+        english_menu(g, data, texts)
+        if menu:
+            places = [(180, 300), (460, 420)]  # inside the menu's pointer range
+        else:
+            g.key("1")  # a game on the default difficulty
+            request_dump(g, timeout=20)
+            places = [(200, 140), (440, 140)]  # the sky
+        result = measure(g, data, scale, samples, places)
+        running = g.running()
+        g.key("Escape")
+    if not running:
+        raise RuntimeError("the game did not run through the measurement")
+    return result
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("build")
@@ -115,21 +135,7 @@ def main():
     ap.add_argument("--scale", type=int, default=2)
     args = ap.parse_args()
     os.environ["ZARNOK_E2E_PACING"] = "1" if args.pacing else "0"
-    data = Datafile(args.build, objects=(OBJ_POINTER,))
-    with Game(args.build, windowed=True, sound=False, screen=(1920, 1080),
-              scale=args.scale) as g, Texts(args.build) as texts:
-        english_menu(g, data, texts)
-        if args.menu:
-            places = [(180, 300), (460, 420)]  # inside the menu's pointer range
-        else:
-            g.key("1")  # a game on the default difficulty
-            request_dump(g, timeout=20)
-            places = [(200, 140), (440, 140)]  # the sky
-        delays, step, missed = measure(g, data, args.scale, args.samples, places)
-        running = g.running()
-        g.key("Escape")
-    if not running:
-        raise RuntimeError("the game did not run through the measurement")
+    delays, step, missed = latency(args.build, args.samples, args.scale, args.menu)
     print("%s %s pacing=%s scale %d: pointer to picture median %.1f ms, p90 %.1f ms, min %.1f, "
           "max %.1f over %d moves (%d not seen; probe step %.2f ms; load %.1f)"
           % (args.build, "menu" if args.menu else "game", "on" if args.pacing else "off", args.scale, statistics.median(delays),
