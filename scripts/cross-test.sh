@@ -132,28 +132,40 @@ replays() {
   [ $rc -eq 0 ] && [ "$(cat "$out")" = "$all/$all" ]
 }
 
+# cpu NAME COMMAND...: runs COMMAND, adding "NAME=CPU-seconds" (user and system, of COMMAND and all
+# it started) to the list in $cpu_list.
+cpu() {
+  local name=$1 rc=0
+  shift
+  ( "$@"; rc=$?; times >"$res.times"; exit $rc ) || rc=$?
+  cpu_list+=" $name=$(awk '{ for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } }
+    END { printf "%.0f", s }' "$res.times")"
+  return $rc
+}
+
 # One build from start to end; its results land in OUT/NAME.*.
 one() {
-  local name=$1 dir=$OUT/$1 res=$RES/$1 t0 rc=0 shards=3
+  local name=$1 dir=$OUT/$1 res=$RES/$1 t0 rc=0 shards=3 cpu_list=""
   t0=$(date +%s)
   rm -f "$res".*
   if [ "$name" = amd64 ]; then
     dir=$HOST
     : >"$res.run"
   else
-    build "$name" >"$res.log" 2>&1 || { echo "build failed" >"$res.unit"; return 1; }
+    cpu build build "$name" >"$res.log" 2>&1 || { echo "build failed" >"$res.unit"; return 1; }
   fi
   local -a run
   mapfile -t run <"$res.run"
   [[ ${run[0]:-} == qemu-* ]] && shards=6
-  unit_suite "$dir" "$shards" "$res.unit" "${run[@]}" || rc=1
-  replays "$dir" "$res.golden" "${run[@]}" -- "${GOLDEN[@]}" || rc=1
-  replays "$dir" "$res.long" "${run[@]}" -- "$OUT"/long/*.zrp || rc=1
+  cpu unit unit_suite "$dir" "$shards" "$res.unit" "${run[@]}" || rc=1
+  cpu golden replays "$dir" "$res.golden" "${run[@]}" -- "${GOLDEN[@]}" || rc=1
+  cpu long replays "$dir" "$res.long" "${run[@]}" -- "$OUT"/long/*.zrp || rc=1
   if [ -f "$dir/ZRNKDAT2.DAT" ] && [ "$dir" != "$HOST" ] && [ ${#run[@]} -eq 0 ]; then
     if cmp -s "$dir/ZRNKDAT2.DAT" "$DAT"; then echo "built, same bytes" >"$res.datafile"
     else echo "built, DIFFERS" >"$res.datafile"; rc=1; fi
   fi
   echo $(($(date +%s) - t0)) >"$res.seconds"
+  echo "${cpu_list# }" >"$res.cpu"
   return $rc
 }
 
@@ -172,12 +184,12 @@ for p in "${pids[@]}"; do wait "$p" || status=1; done
 
 val() { if [ -s "$RES/$1" ]; then cat "$RES/$1"; else echo "${2:--}"; fi; }
 {
-  echo "| Build | Unit tests | Golden replays | Long games | Datafile | Seconds |"
-  echo "|---|---|---|---|---|---|"
+  echo "| Build | Unit tests | Golden replays | Long games | Datafile | Seconds | CPU seconds |"
+  echo "|---|---|---|---|---|---|---|"
   for b in amd64 "${BUILDS[@]}"; do
     df=$(val "$b.datafile" "host's")
     [ "$b" = amd64 ] && df="built (reference)"
-    echo "| $b | $(val "$b.unit") | $(val "$b.golden") | $(val "$b.long") | $df | $(val "$b.seconds") |"
+    echo "| $b | $(val "$b.unit") | $(val "$b.golden") | $(val "$b.long") | $df | $(val "$b.seconds") | $(val "$b.cpu") |"
   done
   echo
   echo "$(tail -n 1 "$RES/long.log"); make cross-test took $(($(date +%s) - START)) s"

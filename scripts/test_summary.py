@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """test_summary.py DIR: what make test prints at its end, from the notes its steps left in DIR:
-each step's time (scripts/timed.sh writes NAME.time) and the five slowest tests of the ctest
+each step's time and CPU seconds (scripts/timed.sh writes NAME.time and NAME.cpu) and the five slowest tests of the ctest
 runs (their JUnit reports, NAME.xml)."""
 import glob
 import os
@@ -15,7 +15,13 @@ def main(folder):
     for path in glob.glob(os.path.join(folder, "*.time")):
         with open(path) as f:
             start, end, status, name = f.read().split(" ", 3)
-        steps.append((float(start), float(end), int(status), name.strip()))
+        cpu = None
+        try:
+            with open(path[:-5] + ".cpu") as f:
+                cpu = sum(float(x) for x in f.read().split())
+        except (OSError, ValueError):
+            pass
+        steps.append((float(start), float(end), int(status), name.strip(), cpu))
     tests = []
     for path in glob.glob(os.path.join(folder, "*.xml")):
         run = os.path.basename(path)[:-4]
@@ -26,15 +32,17 @@ def main(folder):
         for case in root.iter("testcase"):
             tests.append((float(case.get("time") or 0), case.get("name"), run,
                           case.get("status") or ""))
-    print("\n== make test: time of each step (started, in seconds from the first)")
+    print("\n== make test: time of each step (started, in seconds from the first; wall; CPU)")
     if not steps:
         print("   (no step ran)")
         return
     first = min(s[0] for s in steps)
-    for start, end, status, name in sorted(steps):
-        print("   %-18s %+7.0f  %7.1f s  %s" % (name, start - first, end - start,
-                                                "ok" if status == 0 else "FAILED (%d)" % status))
-    print("   %-18s %7s  %7.1f s" % ("all", "", max(s[1] for s in steps) - first))
+    for start, end, status, name, cpu in sorted(steps):
+        print("   %-18s %+7.0f  %7.1f s  %7s  %s" % (
+            name, start - first, end - start, "-" if cpu is None else "%.0f s" % cpu,
+            "ok" if status == 0 else "FAILED (%d)" % status))
+    print("   %-18s %7s  %7.1f s  %5.0f s" % ("all", "", max(s[1] for s in steps) - first,
+                                            sum(s[4] or 0 for s in steps)))
     if tests:
         print("== the %d slowest tests" % min(SLOWEST, len(tests)))
         for seconds, name, run, status in sorted(tests, reverse=True)[:SLOWEST]:
