@@ -5,7 +5,8 @@
 # into the zip as they are: the datafile is the same file on every platform.
 # Allegro 4 and DUMB come from Debian's own source packages, fetched through an apt
 # configuration inside OUT (the system's sources are left alone), patched as little as the
-# platform needs (packaging/windows/*.patch) and cross-built once: OUT keeps them.
+# platform needs (packaging/windows/*.patch) and cross-built once: the user's cache keeps them
+# (use_cache).
 # With "wine", OUT/wine-template is made too (once): the Wine prefix the tests copy.
 set -eu
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -13,7 +14,7 @@ OUT="$(mkdir -p "${1:-$ROOT/build-win}" && cd "${1:-$ROOT/build-win}" && pwd)"
 NATIVE="$(cd "${2:-$ROOT/build}" && pwd)"
 JOBS="${JOBS:-4}"
 HOST=x86_64-w64-mingw32
-PREFIX="$OUT/prefix"
+PREFIX="$OUT/prefix" # Allegro and DUMB: in the user's cache once the sources are here (use_cache)
 TOOLCHAIN="$ROOT/scripts/windows/mingw-w64.cmake"
 ALLEGRO_PATCH="$ROOT/packaging/windows/allegro-4.4.3.1-mingw.patch"
 VERSION="$(awk '/^project/ { print $3 }' "$ROOT/CMakeLists.txt")"
@@ -56,6 +57,20 @@ fetch_sources() {
 
 # A stamp per library names what it was built from, so a changed patch or script builds anew.
 stamp_of() { cat "$@" | sha256sum | cut -c1-16; }
+
+# Allegro and DUMB are most of what this script compiles and change only with their sources, the
+# patch, the toolchain file or this script: they are built once into a folder of the user's cache
+# named by all of those, so a clean clone finds them built and any change builds them anew. Clones
+# share the cache, so one builds a folder at a time (flock); ZARNOK_WIN_CACHE moves it.
+use_cache() {
+    local cache="${XDG_CACHE_HOME:-${HOME:-$OUT}/.cache}/zarnok/windows"
+    cache="${ZARNOK_WIN_CACHE:-$cache}"
+    mkdir -p "$cache"
+    PREFIX="$cache/prefix-$(stamp_of "$OUT"/sources/allegro4.4_*.orig.tar.gz \
+        "$OUT"/sources/libdumb_*.orig.tar.gz "$ALLEGRO_PATCH" "$TOOLCHAIN" "$0")"
+    exec 9>"$PREFIX.lock"
+    flock 9
+}
 
 build_allegro() {
     local stamp
@@ -164,8 +179,10 @@ make_wine_template() {
 
 
 fetch_sources
+use_cache
 build_allegro
 build_dumb
+flock -u 9
 make_icon
 build_game
 pack_zip
