@@ -79,6 +79,17 @@ timed = $(if $(TEST_TIMES),$(CURDIR)/scripts/timed.sh $(TEST_TIMES) "$(1)")
 quiet = $(if $(TEST_TIMES),$(CURDIR)/scripts/timed.sh $(TEST_TIMES) "$(1)" --log)
 junit = $(if $(TEST_TIMES),--output-junit $(TEST_TIMES)/$(1).xml)
 
+# The builds of make test compile through ccache (the user's own, ~/.cache/ccache unless set
+# otherwise), so a second run, or a clean clone beside one that ran, compiles only what changed:
+# paths under this folder are hashed relative to it and the folder itself is left out, so clones
+# share the cache (an object compiled with -g in another clone names that clone's folder as where
+# it was compiled). CMake takes the launcher from the environment when it first configures a
+# folder; CCACHE_DISABLE=1 turns ccache off.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+test: export CMAKE_C_COMPILER_LAUNCHER = $(CCACHE)
+test: export CMAKE_CXX_COMPILER_LAUNCHER = $(CCACHE)
+test: export CCACHE_BASEDIR = $(CURDIR)
+test: export CCACHE_NOHASHDIR = 1
 test: test-deps
 	@rm -rf $(BUILD)-times && mkdir -p $(BUILD)-times
 	+@$(MAKE) --no-print-directory -k -j $(TEST_SLOTS) $(TEST_SYNC) BUILD_JOBS= \
@@ -122,9 +133,9 @@ sanitize-test: sanitize-build
 		--output-on-failure -L sanitize $(call junit,sanitize)
 
 sanitize-build: test-deps
-	+@$(call quiet,sanitizer build) sh -c "cmake -S . -B $(ASAN_BUILD) -DZARNOK_SANITIZE=ON \
-		$(SANITIZE_FLAGS) $(CMAKE_ARGS) >/dev/null && cmake --build $(ASAN_BUILD) $(BUILD_JOBS) \
-		--target $(SANITIZE_TARGETS)"
+	+@$(call quiet,sanitizer build) sh -c "cmake -S . -B $(ASAN_BUILD) \
+		-DZARNOK_SANITIZE=ON $(SANITIZE_FLAGS) $(CMAKE_ARGS) >/dev/null && \
+		cmake --build $(ASAN_BUILD) $(BUILD_JOBS) --target $(SANITIZE_TARGETS)"
 
 # The source tarball: every file under version control (and new ones not ignored), in
 # zarnok-VERSION/. It builds on its own: make deb builds the package from it.

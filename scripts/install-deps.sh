@@ -14,7 +14,7 @@ TEST_PKGS=(
   xvfb xdotool imagemagick x11-utils util-linux locales openbox python3-xlib
   debhelper lintian appstream desktop-file-utils git
   g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu qemu-user-static
-  mingw-w64 libz-mingw-w64-dev wine wine64 patch
+  mingw-w64 libz-mingw-w64-dev wine wine64 patch ccache
 )
 case "${1:-test}" in
   game) PKGS=("${GAME_PKGS[@]}") ;;
