@@ -124,10 +124,11 @@ unit-test: test-deps
 
 # The unit tests, the datafile mutations and the display-switch stress under AddressSanitizer
 # and UBSan: only what those tests run is built, at -O1 (the sanitizers' own advice; their
-# -O2 compiles take twice as long as a plain build's and the tests gain little from it).
+# -O2 compiles take twice as long as a plain build's and the tests gain little from it), with
+# line tables only (-g1: a report still names file and line; full -g cost 15-20% more).
 SANITIZE_TARGETS = zarnok zarnok_unit zarnok_datmutate
-SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O1 -g -DNDEBUG' \
-	-DCMAKE_C_FLAGS_RELWITHDEBINFO='-O1 -g -DNDEBUG'
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O1 -g1 -DNDEBUG' \
+	-DCMAKE_C_FLAGS_RELWITHDEBINFO='-O1 -g1 -DNDEBUG'
 sanitize-test: sanitize-build
 	@$(call timed,sanitizer tests) ctest --test-dir $(ASAN_BUILD) -j $(TEST_JOBS) \
 		--output-on-failure -L sanitize $(call junit,sanitize)
@@ -189,9 +190,13 @@ fuzz-test: fuzz-build
 
 fuzz-runs: fuzz-topten fuzz-recording datobject-run
 
+# Line tables only, as the sanitizer build: what a finding's report needs.
+FUZZ_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+	-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG"
 fuzz-build: test-deps
 	+@$(call quiet,fuzzer build) sh -c 'CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
-		-DZARNOK_FUZZ=ON $(CMAKE_ARGS) >/dev/null && ASAN_OPTIONS=detect_leaks=0 nice \
+		-DZARNOK_FUZZ=ON $(FUZZ_FLAGS) $(CMAKE_ARGS) >/dev/null && ASAN_OPTIONS=detect_leaks=0 nice \
 		cmake --build $(FUZZ_BUILD) $(BUILD_JOBS) \
 		--target topten_fuzz recording_fuzz datobject_fuzz zarnok_datmutate'
 
