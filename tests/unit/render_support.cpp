@@ -1,6 +1,7 @@
 #include "render_support.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "frame/objects.h"
 #include "frame/startup.h"
@@ -126,7 +127,20 @@ BITMAP* noiseBitmap(int w, int h, unsigned seed, int holePercent) {
     return b;
 }
 
+// Two 8-bit memory bitmaps of one size are equal when their rows are the same bytes: the tests
+// compare whole frames thousands of times, and pixel by pixel that was most of their time (under
+// qemu most of the unit suite's). Any difference is counted and placed pixel by pixel.
+static bool sameRows(BITMAP* a, BITMAP* b) {
+    if (!is_memory_bitmap(a) || !is_memory_bitmap(b) || bitmap_color_depth(a) != 8 ||
+        bitmap_color_depth(b) != 8 || a->w != b->w || a->h != b->h)
+        return false;
+    for (int y = 0; y < a->h; y++)
+        if (std::memcmp(a->line[y], b->line[y], a->w) != 0) return false;
+    return true;
+}
+
 std::string compareBitmaps(BITMAP* actual, BITMAP* expected) {
+    if (sameRows(actual, expected)) return "";
     int differing = 0, fx = -1, fy = -1, fa = 0, fe = 0;
     for (int y = 0; y < expected->h; y++)
         for (int x = 0; x < expected->w; x++) {
