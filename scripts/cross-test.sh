@@ -20,7 +20,8 @@ set -eu
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 HOST=$(realpath "${1:?usage: cross-test.sh HOST_BUILD OUT_DIR}")
 OUT=$(realpath -m "${2:?usage: cross-test.sh HOST_BUILD OUT_DIR}")
-JOBS=${CROSS_JOBS:-$(nproc)}
+CORES=$(nproc)
+JOBS=${CROSS_JOBS:-$CORES}
 BUILDS=(${CROSS_BUILDS:-arm64 armhf i386 amd64-native amd64-clang})
 DAT=$HOST/ZRNKDAT2.DAT
 GOLDEN=("$SRC"/tests/replays/golden/*.zrp)
@@ -163,10 +164,15 @@ one() {
   fi
   local -a run
   mapfile -t run <"$res.run"
+  # The emulated suites are the longest, so they get more shards, but never more than the cores:
+  # on a small machine more processes only crowd each other. The runs go niced, as the builds:
+  # beside them the end-to-end tests' games wait on the clock.
   [[ ${run[0]:-} == qemu-* ]] && shards=6
-  cpu unit unit_suite "$dir" "$shards" "$res.unit" "${run[@]}" || rc=1
-  cpu golden replays "$dir" "$res.golden" "${run[@]}" -- "${GOLDEN[@]}" || rc=1
-  cpu long replays "$dir" "$res.long" "${run[@]}" -- "$OUT"/long/*.zrp || rc=1
+  [ "$shards" -le "$CORES" ] || shards=$CORES
+  local -a niced=(nice "${run[@]}")
+  cpu unit unit_suite "$dir" "$shards" "$res.unit" "${niced[@]}" || rc=1
+  cpu golden replays "$dir" "$res.golden" "${niced[@]}" -- "${GOLDEN[@]}" || rc=1
+  cpu long replays "$dir" "$res.long" "${niced[@]}" -- "$OUT"/long/*.zrp || rc=1
   if [ -f "$dir/ZRNKDAT2.DAT" ] && [ "$dir" != "$HOST" ] && [ ${#run[@]} -eq 0 ]; then
     if cmp -s "$dir/ZRNKDAT2.DAT" "$DAT"; then echo "built, same bytes" >"$res.datafile"
     else echo "built, DIFFERS" >"$res.datafile"; rc=1; fi
