@@ -90,6 +90,8 @@ test: export CMAKE_C_COMPILER_LAUNCHER = $(CCACHE)
 test: export CMAKE_CXX_COMPILER_LAUNCHER = $(CCACHE)
 test: export CCACHE_BASEDIR = $(CURDIR)
 test: export CCACHE_NOHASHDIR = 1
+# The package build runs with a HOME of its own (debhelper's): the cache is named outright.
+test: export CCACHE_DIR = $(if $(CCACHE),$(shell $(CCACHE) -k cache_dir))
 test: test-deps
 	@rm -rf $(BUILD)-times && mkdir -p $(BUILD)-times
 	+@$(MAKE) --no-print-directory -k -j $(TEST_SLOTS) $(TEST_SYNC) BUILD_JOBS= \
