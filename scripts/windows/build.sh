@@ -187,7 +187,7 @@ make_icon
 build_game
 pack_zip
 if [ "${3:-}" = wine ]; then
-    quiet "$OUT/game-build.log" cmake --build "$OUT/game" -j "$JOBS" --target zarnok_replaycheck zarnok_savekill
+    quiet "$OUT/game-build.log" cmake --build "$OUT/game" -j "$JOBS" --target zarnok_replaycheck zarnok_savekill zarnok_consolectl
     make_wine_template
 fi
 exit 0

@@ -10,7 +10,7 @@ import signal
 import subprocess
 import time
 
-from wine_harness import WineGame, win_dir_from_argv, wine_path
+from wine_harness import WineGame, helper_exe, win_dir_from_argv, wine_path
 from harness import Checks
 
 KILLS = 30
@@ -20,8 +20,7 @@ rng = random.Random(34)
 
 with WineGame(build, win_dir, windowed=True, start=False, xserver=False) as g:
     g._make_prefix()
-    exe = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(win_dir))), "game",
-                       "zarnok_savekill.exe")
+    exe = helper_exe(win_dir, "zarnok_savekill.exe")
     table = g.path("TOPTEN2.DAT")
     with open(table, "wb") as f:
         f.write(bytes(360))

@@ -28,6 +28,12 @@ def win_dir_from_argv():
     return sys.argv[1], sys.argv[2]
 
 
+def helper_exe(win_dir, name):
+    """A test helper the Windows build made beside zarnok.exe's build (OUT/game), for win_dir
+    OUT/stage/zarnok-VERSION-windows-x86_64."""
+    return os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(win_dir))), "game", name)
+
+
 def wine_path(path):
     """The Windows name of a Linux path (Wine's Z: drive is /)."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -63,6 +69,10 @@ class WineGame(Game):
                 os.remove(os.path.join(self.prefix, name))
                 shutil.copyfile(os.path.join(template, name), os.path.join(self.prefix, name))
         if (self.readonly or self.ordinary) and os.geteuid() == 0:
+            # Debian's Wine names its server's folder in the prefix's "wineserver" file; the
+            # template's names root's, which the other user cannot enter: it makes its own.
+            if os.path.exists(os.path.join(self.prefix, "wineserver")):
+                os.remove(os.path.join(self.prefix, "wineserver"))
             uid, gid = self.user_ids()
             for folder, dirs, files in os.walk(self.prefix):
                 os.lchown(folder, uid, gid)
@@ -77,10 +87,14 @@ class WineGame(Game):
         env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
         return env
 
+    def command(self):
+        """What runs the game: Wine with zarnok.exe and its options."""
+        return ["wine", os.path.join(self.workdir, EXE)] + self.args
+
     def start(self):
         if self.prefix is None:
             self._make_prefix()
-        cmd = ["wine", os.path.join(self.workdir, EXE)] + self.args
+        cmd = self.command()
         if (self.readonly or self.ordinary) and os.geteuid() == 0:
             import pwd
             user = pwd.getpwnam("nobody")
