@@ -110,7 +110,8 @@ with ConsoleGame("detached", False, build, win_dir, windowed=True) as g:
     except HarnessError as e:
         status = str(e)
     check(status == 0, "without a console: exit status %r" % status)
-    check(g.log_lines()[-1:] == [CLOSED], "without a console: last log line %r" % g.log_lines()[-1:])
+    last = g.log_lines()[-1:]
+    check(last == [CLOSED], "without a console: last log line %r" % last)
     print("%-40s status %r" % ("without a console, Escape in the menu", status))
 
 check.finish("the console's events end zarnok.exe as the signals end the Linux game")
