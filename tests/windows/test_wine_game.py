@@ -1,16 +1,21 @@
-"""A game played under Wine replays on Linux: started from the menu and abandoned with Escape
-after 20 seconds of saucers, zarnok.exe records LASTGAME.ZRP beside the exe (its own account
-of the end in DEBUG.TXT), and the Linux game watches that recording to the same score, wave and
-hit ratio."""
+"""A game played under Wine as a player plays it, and replayed on Linux: the mouse aims and fires
+in the Wine window (XTest moves and clicks, as xdotool gives them) at the saucers seen in F12
+dumps until the score shows points; Escape ends the game, the name typed at the prompt goes into
+TOPTEN2.DAT beside zarnok.exe with the score, wave and hit ratio the game recorded in
+LASTGAME.ZRP; a click leaves the table and Escape the menu, with the shutdown rows Linux writes.
+Then the Linux game watches that recording to the same score, wave and hit ratio."""
 # e2e-timeout: 600
 import os
 import re
 import shutil
+import struct
 import tempfile
 import time
 
 from wine_harness import WineGame, win_dir_from_argv
-from harness import Checks, Game
+from harness import Checks, Game, HarnessError
+from journey import LARGE, MEDIUM, Datafile, Player, Texts, english_menu, request_dump, wait_capture
+from startup_rows import expected_run
 
 build, win_dir = win_dir_from_argv()
 check = Checks()
@@ -18,28 +23,103 @@ check = Checks()
 ENDS = r"score (-?\d+), wave (\d+), hit ratio ([0-9.]+)"
 RECORDED = re.compile(r"Game recorded in LASTGAME\.ZRP \(\d+ ticks\): " + ENDS + r"\.")
 REPLAYED = re.compile(r"Replay of LASTGAME\.ZRP: " + ENDS + r" \(played to its end\)\.")
+RUN = expected_run(False, True)
+SHUTDOWN = RUN[RUN.index("Datafiles ready.") + 1:]
+# X keysyms, no key twice in a row (tests/e2e/test_topten.py), and the name as the table keeps it.
+TYPED = ["Z", "e", "d", "space", "K", "o", "r", "n"]
+STORED = "Zed.Korn............"
+
+
+def table_rows(path):
+    """(name, score, difficulty, hit ratio, wave) of each row of a table file."""
+    with open(path, "rb") as f:
+        blob = f.read()
+    return [(blob[i:i + 20].decode("latin-1"),) + struct.unpack("<iifi", blob[i + 20:i + 36])
+            for i in range(0, len(blob) - 35, 36)]
+
+
+def click_away(g, shown, what, timeout=30):
+    """Clicks in the window until the picture no longer satisfies shown (the screen left). Each
+    click waits for the screen to go before the next: Wine's threads sleep until woken, so a
+    click is held long enough for a loop polling mouse_b and given again only when it was not
+    taken. The click is high in the window: Allegro's Windows mouse takes no button outside its
+    range, which after a game is still the game's (above the cannons)."""
+    for _ in range(3):
+        x, y = g.to_screen(320, 200)
+        g._x("xdotool", "mousemove", "--sync", str(x), str(y + 1))
+        g._x("xdotool", "mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.3",
+             "mouseup", "1")
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if not shown(g.capture()):
+                return
+            time.sleep(0.2)
+    raise HarnessError("%s: still shown after three clicks" % what)
 
 
 workdir = tempfile.mkdtemp(prefix="zarnok-wine-game-")
+ended = None
 try:
-    # Under Wine in Xvfb Allegro's DirectInput mouse does not follow the X pointer, so the game
-    # is started and left with keys: the saucers play it meanwhile, the player stays put.
-    with WineGame(build, win_dir, windowed=True, workdir=workdir) as g:
+    data = Datafile(build)
+    with WineGame(build, win_dir, windowed=True, workdir=workdir) as g, Texts(build) as texts:
         g.wait_for_log("Datafiles ready.", timeout=120)
-        g.wait_window(timeout=30)
-        time.sleep(1)
-        g.key("2")
-        time.sleep(1)
+        english_menu(g, data, texts, timeout=60)
         g.key("1")
         started = time.time()
-        time.sleep(20)
+        request_dump(g, timeout=60)
+
+        # Points earned with the mouse: the crosshair put on a saucer and a cannon fired.
+        player = Player(g, data, bombs=False)
+        deadline = time.time() + 120
+        score_seen = 0
+        while score_seen <= 0:
+            if time.time() > deadline:
+                raise HarnessError("no saucer shot down within 120 s (%d shots): the mouse "
+                                   "did not aim or fire" % player.shots)
+            score_seen = texts.read_number(player.step(), LARGE, (71, 31), 630, 20) or 0
+        print("HUD score %d after %d shots" % (score_seen, player.shots))
+
         g._x("xdotool", "keydown", "Escape", "sleep", "0.3", "keyup", "Escape")
-        m = RECORDED.search(g.wait_for_log("Game recorded in LASTGAME.ZRP", timeout=30))
+        m = RECORDED.search(g.wait_for_log("Game recorded in LASTGAME.ZRP", timeout=60))
         played = time.time() - started
-        check(m is not None, "no recording line in DEBUG.TXT")
-        ended = (int(m.group(1)), int(m.group(2)), m.group(3)) if m else None
-        # The screens after a game are left with a click, which Wine does not pass on here:
-        # the game is ended with its prefix once the recording is in place.
+        if check(m is not None, "no recording line in DEBUG.TXT"):
+            ended = (int(m.group(1)), int(m.group(2)), m.group(3))
+        wait_capture(g, lambda i: texts.shown((i, data), LARGE, (71, 31), "c", 320, 140,
+                                              "Give me your name:", share=0.9),
+                     "name prompt", timeout=60)
+        g.key(*TYPED)
+        wait_capture(g, lambda i: texts.shown((i, data), LARGE, (15, 31), "c", 320, 240,
+                                              STORED, share=0.9), "the typed name", timeout=30)
+        g.key("Return")
+        g.wait_for_log("Score save.", timeout=30)
+
+        mine = [(rank, r) for rank, r in enumerate(table_rows(g.path("TOPTEN2.DAT")))
+                if r[0] == STORED]
+        if check(len(mine) == 1, "the typed name is not in TOPTEN2.DAT once") and ended:
+            rank, (_, score, _, ratio, wave) = mine[0]
+            check(score == ended[0] and score >= score_seen > 0,
+                  "the table holds %d, the recording %d, the HUD showed %d"
+                  % (score, ended[0], score_seen))
+            check(wave == ended[1], "the table's wave %d, the recording's %d" % (wave, ended[1]))
+            check(abs(ratio - float(ended[2])) < 5e-5,
+                  "the table's hit ratio %r, the recording's %s" % (ratio, ended[2]))
+
+            y = 80 + 35 * rank
+
+            def in_table(img):
+                return texts.shown((img, data), MEDIUM, (15, 31), "l", 50, y, STORED, share=0.9)
+
+            wait_capture(g, in_table, "the name in the table", timeout=30)
+            click_away(g, in_table, "the table")
+        g._x("xdotool", "keydown", "Escape", "sleep", "0.3", "keyup", "Escape")
+        try:
+            status = g.wait_exit(60)
+        except HarnessError:
+            status = "still running (last row %r)" % g.log_lines()[-1:]
+        check(status == 0, "Escape from the menu: exit status %r" % (status,))
+        lines = g.log_lines()
+        check(lines[-len(SHUTDOWN):] == SHUTDOWN,
+              "shutdown rows differ from Linux's:\n%s" % "\n".join(lines[-len(SHUTDOWN):]))
     print("played %.0f s: %r" % (played, ended))
     check(os.path.getsize(os.path.join(workdir, "LASTGAME.ZRP")) > 0, "LASTGAME.ZRP is empty")
     check(not [f for f in os.listdir(workdir) if f.endswith(".tmp")],
@@ -58,4 +138,5 @@ finally:
     if os.path.exists(workdir):
         shutil.rmtree(workdir, ignore_errors=True)
 
-check.finish("a game played on Windows replays on Linux to %r" % (ended,))
+check.finish("a game played with the mouse on Windows scores, enters the table and replays on "
+             "Linux to %r" % (ended,))
