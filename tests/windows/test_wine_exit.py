@@ -1,8 +1,10 @@
-"""Leaving zarnok.exe under Wine as a player does, again and again: the language screen, English
-with the key 2, the pointer moved over the menu, Escape; each time the game ends with 0 and its
-log is the one Linux writes, shutdown rows included. (Allegro's windowed DirectDraw driver
-used to wait for its window thread while holding a lock that thread was waiting for, inside
-set_gfx_mode(GFX_TEXT); it hung in about half of such exits.)"""
+"""Starting and leaving zarnok.exe under Wine as a player does, again and again: the language
+screen, English with the key 2, the pointer moved over the menu, Escape; each time the game
+ends with 0 and its log is the one Linux writes, shutdown rows included. Each start finds the
+pointer over the window where the last run left it. (Allegro's windowed DirectDraw driver used
+to wait for its window thread while holding a lock that thread was waiting for, inside
+set_gfx_mode(GFX_TEXT): about half of such exits hung. And its window thread could sleep in
+GetMessage while install_mouse waited for it: now and then a start hung.)"""
 # e2e-timeout: 300
 import os
 import time
