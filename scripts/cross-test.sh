@@ -56,10 +56,6 @@ build() {
         armhf) toolchain=arm-linux-gnueabihf qemu=qemu-arm-static ;;
         i386) toolchain=i686-linux-gnu qemu=qemu-i386-static ;;
       esac
-      # ccache (under make test) must leave the paths into the sysroot as they are: made relative,
-      # CMake read the compiler's own include folders wrongly and GCC then took the sysroot's C
-      # headers before the C++ ones.
-      local -x CCACHE_BASEDIR=""
       "$SRC/scripts/cross-sysroot.sh" "$name" "$OUT/sysroot-$name"
       mapfile -t args < <(debian_flags "$name")
       args+=("-DCMAKE_TOOLCHAIN_FILE=$SRC/cmake/cross/$toolchain.cmake"
@@ -93,7 +89,10 @@ build() {
   # writes the same .gch twice, so every file that used it would miss the cache.
   local quick=-DCMAKE_PROJECT_INCLUDE=$SRC/cmake/cross/quick-tests.cmake
   [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] || quick=-UCMAKE_PROJECT_INCLUDE
-  cmake -G "Unix Makefiles" -S "$SRC" -B "$dir" "$quick" "${args[@]}" \
+  # CMake asks the compiler for its own include folders without ccache's relative paths (made
+  # relative, a sysroot's were read wrongly, and GCC then took the sysroot's C headers before the
+  # C++ ones); the compiles themselves use them, so clones share the cache.
+  CCACHE_BASEDIR="" cmake -G "Unix Makefiles" -S "$SRC" -B "$dir" "$quick" "${args[@]}" \
     >"$log.configure.log" 2>&1 || { tail -n 20 "$log.configure.log"; return 1; }
   # Under make test the builds take their jobs from make's shared pool; alone, JOBS each.
   local jobs=(-j "$JOBS" -l "$JOBS")
