@@ -33,6 +33,7 @@ import traceback
 import zlib
 
 import xgrab
+from xtest import HarnessError, XInput  # noqa: F401 (HarnessError is the tests' error)
 
 GAME_W = 640
 GAME_H = 480
@@ -43,10 +44,6 @@ LOG_NAME = "DEBUG.TXT"
 LOG_ARROW = " --> "
 # The unprivileged account a read-only run uses: root ignores directory permissions.
 READONLY_USER = "nobody"
-
-
-class HarnessError(RuntimeError):
-    pass
 
 
 def _die_with_parent():
@@ -209,6 +206,11 @@ class Game:
         self.proc = None
         self._private = None
         self._screen = None  # the connection captures are read through
+        self._xinput = None  # the connection keys and buttons are given through
+        # Whether wait_looked() can tell when the game has looked at its input: true for the
+        # game started by start(); a test harness that starts another program (Wine) presses
+        # keys the quick way.
+        self._looks_known = False
         self._stdout = None
         self._stderr = None
         # The X screen's size; the game's picture is scale x scale blocks of window pixels.
@@ -258,9 +260,13 @@ class Game:
         return False
 
     def close(self):
+        alive = self.xvfb is not None and self.xvfb.poll() is None
         if self._screen is not None:
-            self._screen.close(self.xvfb is not None and self.xvfb.poll() is None)
+            self._screen.close(alive)
             self._screen = None
+        if self._xinput is not None:
+            self._xinput.close(alive)
+            self._xinput = None
         if self.proc is not None:
             self._kill_group(self.proc)
             self.proc = None
@@ -387,7 +393,9 @@ class Game:
         try:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                 "%dx%dx%d" % (self.screen + (self.depth,)), "-nolisten", "tcp", "-noreset"],
+                 "%dx%dx%d" % (self.screen + (self.depth,)), "-nolisten", "tcp", "-noreset",
+                 # Keys are held until the game has looked (key()): no repeats of them.
+                 "-r"],
                 pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 start_new_session=True, preexec_fn=_die_with_parent)
             os.close(wfd)
@@ -437,6 +445,7 @@ class Game:
         self.proc = subprocess.Popen(cmd, cwd=self.workdir, env=self.env(), stdin=subprocess.DEVNULL,
                                      stdout=self._stdout, stderr=self._stderr,
                                      start_new_session=True, preexec_fn=_die_with_parent)
+        self._looks_known = True
         return self.proc
 
     # ----- the game's files -----
@@ -552,7 +561,7 @@ class Game:
         task = "/proc/%d/task" % self.proc.pid
         try:
             tids = os.listdir(task)
-        except FileNotFoundError:
+        except OSError:
             return counts
         for tid in tids:
             try:
@@ -560,26 +569,56 @@ class Game:
                     fields = dict(l.split(":", 1) for l in f if ":" in l)
                 counts[tid] = (int(fields["voluntary_ctxt_switches"])
                                + int(fields["nonvoluntary_ctxt_switches"]))
-            except (FileNotFoundError, KeyError, ValueError):
-                pass
+            except (OSError, KeyError, ValueError):
+                pass  # the thread or the game ended meanwhile
         return counts
 
+    # Allegro's input thread naps a millisecond at a time and reads the X events every 10 ms of
+    # them: this many of its naps hold two of its rounds, counted loosely.
+    INPUT_THREAD_NAPS = 30
+    # The game's loop may stop for its display's lock inside a pass as well as nap at its end:
+    # this many stops hold one whole pass. Unpaced, it hardly stops: this much time on a
+    # processor holds many passes.
+    MAIN_THREAD_STOPS = 3
+    MAIN_THREAD_CPU_NS = 50 * 1000 * 1000
+
+    def _cpu_ns(self, tid):
+        """How long thread tid of the game has run on a processor so far, in nanoseconds."""
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (self.proc.pid, tid)) as f:
+                return int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            return 0
+
     def wait_looked(self, timeout=60):
-        """Returns once input given before the call has reached the game's loops, however busy
-        the machine: every thread of the game has run since (been switched out twice, so
-        Allegro's input thread has read the X events), then the main thread twice more (its
-        loop has looked at keys and buttons since). Raises if the game does not run for
-        timeout seconds."""
+        """Returns once input given before the call (and taken by the X server) has reached the
+        game's loops, however busy the machine: every other thread of the game has run since
+        (been switched out twice), Allegro's input thread (the one that naps most) for two of its
+        rounds of reading the X events, then the main thread has stopped MAIN_THREAD_STOPS times
+        more or run MAIN_THREAD_CPU_NS (its loop has looked at keys and buttons since). Raises if
+        the game does not run for timeout seconds."""
         deadline = time.time() + timeout
         for main_only in (False, True):
             start = self._switches()
+            if not start:
+                return
+            main = str(self.proc.pid)
+            busiest = max(start, key=start.get)
+            cpu_at = self._cpu_ns(main)
             while True:
                 now = self._switches()
                 if not self.running():
                     return
-                ran = [now.get(t, c + 2) - c >= 2 for t, c in start.items()
-                       if not main_only or t == str(self.proc.pid)]
-                if all(ran):
+                if main_only:
+                    ran = (now.get(main, start[main] + self.MAIN_THREAD_STOPS) - start[main]
+                           >= self.MAIN_THREAD_STOPS
+                           or self._cpu_ns(main) - cpu_at >= self.MAIN_THREAD_CPU_NS)
+                else:
+                    ran = (all(now.get(t, c + 2) - c >= 2 for t, c in start.items()
+                               if t != main)
+                           and now.get(busiest, start[busiest] + self.INPUT_THREAD_NAPS)
+                           - start[busiest] >= self.INPUT_THREAD_NAPS)
+                if ran:
                     break
                 if time.time() > deadline:
                     raise HarnessError("the game did not run for %ss after an input" % timeout)
@@ -623,12 +662,37 @@ class Game:
         self._x("xdotool", "windowfocus", "--sync", w)
         return w
 
+    def xinput(self):
+        """The XTest connection to the game's X server (xtest.XInput), made once."""
+        if self._xinput is None:
+            self._xinput = XInput(self.display)
+        return self._xinput
+
     def key(self, *keys):
-        """Presses keys by X keysym name ("Escape", "F12", "2", "BackSpace", "Return")."""
-        self._x("xdotool", "key", "--delay", "100", *keys, timeout=10 + len(keys))
+        """Presses keys by X keysym name ("Escape", "F12", "2", "BackSpace", "Return", "R",
+        "alt+Return"), one after the other, as a player does: each stays down until the game's
+        loop has looked at it, so that a loop polling key[] sees it however busy the machine,
+        and up until the loop has looked again, so that the next press is not taken for the same
+        one held on (the menu's key 2 eats what comes while 2 is down). The X server here
+        repeats no key, so each is pressed once."""
+        if not self._looks_known:
+            self._x("xdotool", "key", "--delay", "100", *keys, timeout=10 + len(keys))
+            return
+        xi = self.xinput()
+        for k in keys:
+            chord = XInput.chord(k)
+            for name in chord:
+                xi.key(name, True)
+            try:
+                self.wait_looked()
+            finally:
+                for name in reversed(chord):
+                    xi.key(name, False)
+            self.wait_looked()
 
     def type(self, text):
-        self._x("xdotool", "type", "--delay", "100", text, timeout=10 + len(text))
+        """Types text (letters, digits and spaces), one key at a time as key() presses it."""
+        self.key(*("space" if ch == " " else ch for ch in text))
 
     def to_screen(self, x, y):
         """The X screen position of game position (x, y): the top left pixel of its block, where

@@ -3,8 +3,6 @@ as the game draws them (to read words and numbers out of a frame), F12 frame dum
 simple automatic player that aims at what it sees in those dumps.
 
 Everything here waits for conditions with timeouts; nothing relies on a fixed pause."""
-import ctypes
-import ctypes.util
 import math
 import os
 import subprocess
@@ -101,90 +99,15 @@ class Dump:
         return Image(W, H, b"".join(bytes(pal[c]) for c in self.data))
 
 
-class XInput:
-    """Pointer and keys through the XTest extension, from this process (ctypes): a few
-    milliseconds, where starting xdotool takes a tenth of a second or more on a busy machine,
-    which is too slow for aiming."""
-
-    def __init__(self, display):
-        x11 = self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-        xtst = self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XStringToKeysym.restype = ctypes.c_ulong
-        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-                                           ctypes.c_ulong]
-        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-                                              ctypes.c_ulong]
-        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                              ctypes.c_int, ctypes.c_ulong]
-        self.dpy = x11.XOpenDisplay(display.encode())
-        if not self.dpy:
-            raise HarnessError("cannot open display %s" % display)
-        x11.XChangeKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
-        # F12 is held until the game has dumped its frame: the X server must not repeat it.
-        self.repeat_off("F12")
-
-    def repeat_off(self, name=None):
-        """The X server repeats the key `name` no more, or no key at all when name is None
-        (XKeyboardControl's auto_repeat_mode AutoRepeatModeOff, 0)."""
-        KB_KEY, KB_AUTO_REPEAT_MODE = 1 << 6, 1 << 7
-        control = (ctypes.c_int * 8)(0, 0, 0, 0, 0, 0, self._code(name) if name else 0, 0)
-        self.x11.XChangeKeyboardControl(self.dpy, (KB_KEY if name else 0) | KB_AUTO_REPEAT_MODE,
-                                        control)
-        self.x11.XFlush(self.dpy)
-
-    def _code(self, name):
-        return self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
-
-    def key(self, name, down):
-        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
-        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1 if down else 0, 0)
-        self.x11.XFlush(self.dpy)
-
-    def tap(self, name, shift=False):
-        """Presses and releases a key in one go: a press left waiting for its release on a
-        busy machine would start the X server's key repeat."""
-        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
-        shift_code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(b"Shift_L"))
-        if shift:
-            self.xtst.XTestFakeKeyEvent(self.dpy, shift_code, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
-        if shift:
-            self.xtst.XTestFakeKeyEvent(self.dpy, shift_code, 0, 0)
-        self.x11.XFlush(self.dpy)
-
-    def move(self, x, y):
-        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
-        self.x11.XFlush(self.dpy)
-
-    def button(self, number, down):
-        self.xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
-        self.x11.XFlush(self.dpy)
-
-    def close(self):
-        self.x11.XCloseDisplay(self.dpy)
-
-
 def type_text(g, text):
-    """Types letters and spaces, one key at a time, each pressed and released at once."""
-    xi = xinput(g)
-    for ch in text:
-        xi.tap("space" if ch == " " else ch.lower(), shift=ch.isupper())
-        time.sleep(0.1)
+    """Types letters and spaces, one key at a time, each held until the game has looked at it
+    and at its release (Game.key)."""
+    g.key(*("space" if ch == " " else ch for ch in text))
 
 
 def xinput(g):
     """The XTest connection to a game's X server, made once per Game."""
-    if getattr(g, "journey_xinput", None) is None:
-        g.journey_xinput = XInput(g.display)
-    return g.journey_xinput
+    return g.xinput()
 
 
 # Long enough for a logic tick (every 40 ms) to see a key or button down.
@@ -674,18 +597,22 @@ def start_game(g):
 
 
 def click(g, x, y, button=1, hold=0.25):
-    """Moves and clicks in one go (a synchronous move would wait for a motion that never
-    comes when the pointer is already there). The button stays down for hold seconds and until
-    the game's loop has looked at it, so that a screen loop polling mouse_b sees it however
-    busy the machine."""
+    """Moves and clicks as a player does (a synchronous move would wait for a motion that never
+    comes when the pointer is already there). The click waits until the game's loop has looked
+    at the move (the menu picks the item it last saw under the pointer); the button stays down
+    for hold seconds and until the loop has looked at it, so that a screen loop polling mouse_b
+    sees it however busy the machine, and the next input waits until the loop has seen the
+    release (a screen left on the release drops the keys that came before it was left)."""
     xi = xinput(g)
     xi.move(*g.to_screen(x, y))
+    g.wait_looked()
     xi.button(button, True)
     try:
         time.sleep(hold)
         g.wait_looked()
     finally:
         xi.button(button, False)
+    g.wait_looked()
 
 
 def click_through(g, leaving, arrived, what, timeout=30):

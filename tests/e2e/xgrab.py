@@ -54,6 +54,16 @@ def _lost(dpy, data):
 _lost_displays = set()
 
 
+def survive_loss(dpy):
+    """Keeps this program alive when the X server under connection dpy goes away."""
+    _lib().XSetIOErrorExitHandler(dpy, _lost, None)
+
+
+def lost_displays():
+    """The connections whose X server has gone away."""
+    return _lost_displays
+
+
 class Screen:
     """One connection to a display; grab() returns (width, height, RGB bytes) of a box of the
     root window, or None where the screen is not 32 bits a pixel with 8-bit channels (the
@@ -64,7 +74,7 @@ class Screen:
         self.dpy = self.x11.XOpenDisplay(display.encode())
         if not self.dpy:
             raise OSError("cannot open display %s" % display)
-        self.x11.XSetIOErrorExitHandler(self.dpy, _lost, None)
+        survive_loss(self.dpy)
         self.root = self.x11.XDefaultRootWindow(self.dpy)
 
     def grab(self, x, y, w, h):
