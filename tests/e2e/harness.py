@@ -155,6 +155,30 @@ def _exit_on_sigterm(signum, frame):
 if signal.getsignal(signal.SIGTERM) == signal.SIG_DFL:
     signal.signal(signal.SIGTERM, _exit_on_sigterm)
 
+# ctest gives each test a time limit (ZARNOK_E2E_TIMEOUT says which) and kills it outright when
+# it runs out. A little before that the test fails by itself instead, like a step that waited
+# in vain, saying where it was waiting; its `with` blocks still clean up.
+TIME_UP_MARGIN = 20
+
+
+def _time_up(signum, frame):
+    raise HarnessError("the test's %s s are nearly up (ctest stops it then); it was waiting "
+                       "here:\n%s" % (os.environ.get("ZARNOK_E2E_TIMEOUT"),
+                                      "".join(traceback.format_stack(frame))))
+
+
+def _arm_time_limit():
+    try:
+        limit = int(os.environ.get("ZARNOK_E2E_TIMEOUT", "0"))
+    except ValueError:
+        return
+    if limit > 2 * TIME_UP_MARGIN and signal.getsignal(signal.SIGALRM) == signal.SIG_DFL:
+        signal.signal(signal.SIGALRM, _time_up)
+        signal.alarm(limit - TIME_UP_MARGIN)
+
+
+_arm_time_limit()
+
 
 def _tool(*args, timeout=10, check=True, env=None):
     r = subprocess.run(list(args), stdout=subprocess.PIPE, stderr=subprocess.PIPE,

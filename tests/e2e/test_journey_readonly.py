@@ -2,7 +2,9 @@
 other. The player shoots a saucer (aiming from screen captures, since F12 cannot write its
 dump here), ends the game with Escape, types a name for the table and sees it there, and yet
 nothing is written: no DEBUG.TXT, no TOPTEN2.DAT (nor a temporary file of it), no shot.raw."""
-# e2e-timeout: 500
+# e2e-timeout: 600
+# (its own limits add up to 520 s: the window, the language screen, the menu and the game screen
+# 30 + 30 + 30 + 20, the shooting 300, the name entry, the table and the way out 20 + 30 + 60)
 import os
 import time
 
