@@ -7,9 +7,9 @@ as the log neither hangs the game nor gets written over."""
 # e2e-timeout: 400
 import os
 import stat
-import time
 
 from harness import Checks, Game, build_dir_from_argv
+from journey import click, enter_menu, next_picture, settle
 from table_runs import LOW_TABLE, end_game, into_game, names, old_or_new, table_loads
 
 build = build_dir_from_argv()
@@ -45,7 +45,8 @@ def play_and_name(g, loads_before, in_play_keys=()):
 
 
 def finish(g, what):
-    time.sleep(1.5)
+    # The keys before have been seen, the Return of a name prompt too (Game.key): its save is
+    # made as the key is read, and quit() leaves from whatever screen is up.
     status = g.quit(timeout=60)
     check(status == 0, "%s: exit status %r" % (what, status))
 
@@ -150,22 +151,19 @@ with Game(build, ordinary=True, start=False) as g:
     os.mkfifo(g.path(TABLE), 0o666)
     os.chown(g.path(TABLE), uid, gid)
     g.start()
-    g.wait_for_log("Datafiles ready.", timeout=30)
-    g.wait_window(timeout=30)
-    time.sleep(1.0)
-    g.key("2")
-    time.sleep(1.0)
-    g.key("4")
+    enter_menu(g)
+    menu = settle(g)
     try:
+        g.key("4")
         g.wait_for_log("Score reset.", timeout=10)
+        # The click is held until the table has seen it go up: the menu is back then.
+        click(g, 320, 470)
+        menu = settle(g)
     except Exception as e:
         check(False, "Top 10 with a FIFO: %s" % e)
-    time.sleep(1.0)
-    g.click(320, 470)
-    time.sleep(1.0)
     loads = table_loads(g)
     g.key("1")
-    time.sleep(2.0)
+    next_picture(g, menu, "a game after the menu")
     end_game(g, loads)
     finish(g, "table FIFO run")
     check(stat.S_ISFIFO(os.lstat(g.path(TABLE)).st_mode), "the table FIFO was replaced")
