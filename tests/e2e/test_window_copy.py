@@ -10,7 +10,8 @@ import time
 
 from harness import Checks, Game, build_dir_from_argv
 from focus import OtherWindow
-from journey import Datafile, enter_menu, leave_after_game
+from harness import HarnessError
+from journey import Datafile, enter_menu, leave_after_game, next_picture, settle, wait_capture
 from window_pictures import in_pause_mark, shows_pause_mark
 
 build = build_dir_from_argv()
@@ -22,14 +23,37 @@ def near(a, b):
     return all(abs(x - y) <= 3 for x, y in zip(a, b))
 
 
+def rewritten(g, path, timeout=60):
+    """Waits until the held F12 has written path again."""
+    before = os.stat(path).st_mtime_ns if os.path.exists(path) else None
+    deadline = time.time() + timeout
+    while not os.path.exists(path) or os.stat(path).st_mtime_ns == before:
+        if time.time() > deadline:
+            raise HarnessError("%s not written again within %s s of F12" % (path, timeout))
+        time.sleep(0.02)
+
+
+def still(g, path, timeout=60):
+    """Waits until path has not changed over a few of the game's passes (it stopped)."""
+    deadline = time.time() + timeout
+    while True:
+        before = os.stat(path).st_mtime_ns
+        g.wait_looked()
+        if os.stat(path).st_mtime_ns == before:
+            return
+        if time.time() > deadline:
+            raise HarnessError("%s still rewritten %s s after the switch away" % (path, timeout))
+
+
 with Game(build, windowed=True, sound=False) as g:
     data = Datafile(build)
     game_window = g.wait_window()
     enter_menu(g)
     away = OtherWindow(g)
     g._x("xdotool", "windowfocus", "--sync", game_window)
+    menu = settle(g)
     g.key("1")
-    time.sleep(3.0)
+    next_picture(g, menu, "the game after the menu")
     dump = os.path.join(g.workdir, "shot.raw")
 
     g._x("xdotool", "keydown", "F12")
@@ -38,9 +62,13 @@ with Game(build, windowed=True, sound=False) as g:
         y = 60 + (i * 53) % 220
         g._x("xdotool", "mousemove", str(x), str(y), "sleep", "0.05", "mousemove", str(x + 3),
              str(y + 1), "sleep", "0.05")
-    time.sleep(0.5)
+    # The mouse stands still: a frame after the game has seen its last move is dumped.
+    g.wait_looked()
+    rewritten(g, dump)
     away.focus()
-    time.sleep(1.5)
+    # Away: the pause mark shows, and the dumps stop with the game's last frame.
+    wait_capture(g, shows_pause_mark, "the pause mark away from the focus")
+    still(g, dump)
     g._x("xdotool", "keyup", "F12")
     with open(dump, "rb") as f:
         frame = f.read()
