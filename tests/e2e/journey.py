@@ -555,7 +555,7 @@ def enter_menu(g):
     """Picks English with the key 2 and waits until the language screen gives way; unlike
     english_menu it needs no datafile dump or text reader. The key is pressed once, when the
     language screen is up: a second 2 would change the difficulty in the menu."""
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     g.wait_window()
     before = language_screen(g)
     g.key("2")

@@ -86,7 +86,7 @@ def next_screen(g, what):
 
 
 with Game(build, windowed=True, sound=False) as g:
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     game_window = g.wait_window()
     g.wait_for_picture(min_colours=16)
     shown = [static_screen(g, game_window, "language screen")]

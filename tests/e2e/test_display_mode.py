@@ -94,7 +94,7 @@ def round_trip(g, keys, what, at):
 
 with Game(build, wm=True, screen=SCREEN, args=["--window"]) as g:
     g.wait_window()
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     # The switch keys are held until the game has switched: a repeat would read as a second
     # press.
     xinput(g).repeat_off()

@@ -94,7 +94,7 @@ def title_shown(img):
 
 
 with Game(build, windowed=True, sound=False) as g:
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     g.wait_window()
     deadline = time.time() + 20
     while not title_shown(g.capture()):

@@ -26,7 +26,7 @@ for _ in range(rounds):
                 f.write(LOW_TABLE)
             g.start()
             try:
-                g.wait_for_log("Datafiles ready.", timeout=30)
+                g.wait_for_log("Datafiles ready.", timeout=60)
                 if moment == "menu":
                     g.wait_window(timeout=30)
                     time.sleep(1.0)

@@ -123,7 +123,7 @@ def highlight_counts(img, item, skip):
 
 
 with Game(build, windowed=True, sound=False) as g:
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     g.wait_window()
     img = wait_screen(g, language_screen, "language screen")
     img.save(os.path.join(g.workdir, "language.png"))

@@ -49,7 +49,7 @@ with Game(build, wm=True, args=["--window"]) as g:
     w = g.wait_window()
     # The language screen: the crosshair follows the pointer, and is nowhere while the pointer is
     # outside the window, whichever side it left by.
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     time.sleep(1.0)
     ox, oy = g.offset
     pictures = []

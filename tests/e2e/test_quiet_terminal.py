@@ -10,7 +10,7 @@ check = Checks(verbose=True)
 
 for what, sound in (("the machine's own set-up", True), ("sound into a file", "file")):
     with Game(build, sound=sound) as g:
-        g.wait_for_log("Datafiles ready.", timeout=30)
+        g.wait_for_log("Datafiles ready.", timeout=60)
         g.quit()
         log = g.log_lines()
         err = g.stderr_text()

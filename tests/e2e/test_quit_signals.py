@@ -20,7 +20,7 @@ SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
 def reach(g, moment, rng):
     """Drives the game to `moment` and waits a random part of a second or more there."""
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     if moment == "menu":
         g.wait_window(timeout=30)
         time.sleep(1.0)

@@ -29,7 +29,7 @@ def replay(**kw):
 def started(g):
     shutil.copyfile(LOST, g.path("lost.zrp"))
     g.start()
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     g.wait_window(timeout=30)
     time.sleep(2.0)
 

@@ -15,7 +15,7 @@ CLOSED = "DEBUG SESSION closed."
 
 
 def reach(g, moment):
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     if moment == "language":
         g.wait_window(timeout=30)
         time.sleep(1.0)

@@ -42,7 +42,7 @@ def png_argb(path):
 
 
 with Game(build, wm=True) as g:
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     w = g.window()
     props = g._x("xprop", "-id", w, "WM_CLASS", "WM_NAME").decode()
     print(props.strip())

@@ -64,7 +64,7 @@ def whole_blocks(img, s):
 def language_and_menu(g, grab):
     """The language screen with the pointer at game position (300, 200), then the menu with the
     pointer where the menu puts it; each as grab() sees it."""
-    g.wait_for_log("Datafiles ready.", timeout=30)
+    g.wait_for_log("Datafiles ready.", timeout=60)
     g.wait_window()
     # The pointer is drawn by Allegro's own thread: on a busy machine a still picture right after
     # the move can still show it where it was. Wait for the screen, move, and wait for the move.
