@@ -9,9 +9,9 @@ import subprocess
 import sys
 import time
 
-from harness import Checks, Game, build_dir_from_argv
+from harness import Checks, Game, HarnessError, build_dir_from_argv
 from indexed_png import read_indexed_png
-from journey import Datafile, leave_after_game
+from journey import Datafile, leave_after_game, request_dump
 
 build = os.path.abspath(build_dir_from_argv())
 check = Checks()
@@ -72,18 +72,15 @@ def pictures_in_sky(shot, frames):
     return [(f, p) for f in frames for p in find_picture(shot, f, (0, 45, W - 1, 290))]
 
 
-def take_shot(g, previous_mtime):
-    """Holds F12 long enough for a logic tick and returns the new shot.raw (or None)."""
-    g._x("xdotool", "keydown", "F12", "sleep", "0.15", "keyup", "F12")
-    path = g.path("shot.raw")
-    deadline = time.time() + 5
-    while time.time() < deadline:
-        if os.path.exists(path) and os.path.getmtime(path) != previous_mtime:
-            time.sleep(0.1)  # frames drawn while the request stands rewrite it
-            with open(path, "rb") as f:
-                return f.read(), os.path.getmtime(path)
-        time.sleep(0.05)
-    return None, previous_mtime
+def take_shot(g, timeout):
+    """The frame F12 dumps to shot.raw, read whole (journey.request_dump), or None when the game
+    dumps none within timeout: F12 works only in a game."""
+    try:
+        return request_dump(g, timeout=timeout).data
+    except HarnessError:
+        if not g.running():
+            raise
+        return None
 
 
 def title_shown(img):
@@ -107,10 +104,7 @@ with Game(build, windowed=True, sound=False) as g:
     g.move(320, 150)
 
     # F12 works only in a game: the first shot.raw says the game is running.
-    shot, mtime = None, None
-    deadline = time.time() + 20
-    while shot is None and time.time() < deadline:
-        shot, mtime = take_shot(g, mtime)
+    shot = take_shot(g, 20)
     if not check(shot is not None, "no shot.raw after F12 in the game"):
         sys.exit(1)
     check(len(shot) == W * H, "shot.raw holds %d bytes" % len(shot))
@@ -119,7 +113,7 @@ with Game(build, windowed=True, sound=False) as g:
     saucers = []
     deadline = time.time() + 25
     while not saucers and time.time() < deadline:
-        shot, mtime = take_shot(g, mtime)
+        shot = take_shot(g, 5)
         saucers = pictures_in_sky(shot, SAUCER_FRAMES) if shot else []
     check(saucers, "no saucer seen in the sky within 25 s")
 
@@ -127,7 +121,9 @@ with Game(build, windowed=True, sound=False) as g:
     g.move(320, 120)
     g._x("xdotool", "mousedown", "1", "mousedown", "3", "sleep", "0.2", "mouseup", "1",
          "mouseup", "3")
-    shot, mtime = take_shot(g, mtime)
+    shot = take_shot(g, 5)
+    if not check(shot is not None, "no shot.raw after firing"):
+        sys.exit(1)
     capture = g.capture()
     shells = pictures_in_sky(shot, SHELL_FRAMES)
     saucers = pictures_in_sky(shot, SAUCER_FRAMES)
