@@ -139,7 +139,10 @@ make_icon() {
 
 build_game() {
     log "cross-building zarnok.exe"
+    # CMake keeps the paths it found: -U has them looked for again in this PREFIX, or a changed
+    # patch (a new PREFIX) would leave the exe linked to the old Allegro.
     quiet "$OUT/game-cmake.log" cmake -S "$ROOT" -B "$OUT/game" \
+        -U ALLEGRO_INCLUDE_DIR -U ALLEG_LIB -U ALDMB_LIB -U DUMB_LIB \
         -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DZARNOK_WIN_PREFIX="$PREFIX" \
         -DCMAKE_BUILD_TYPE=Release -DZARNOK_TESTS=OFF \
         -DZARNOK_DATAFILE="$NATIVE/ZRNKDAT2.DAT" -DZARNOK_ICON="$OUT/icon/zarnok.ico"

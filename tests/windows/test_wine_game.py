@@ -1,9 +1,11 @@
 """A game played under Wine as a player plays it, and replayed on Linux: the mouse aims and fires
 in the Wine window (XTest moves and clicks, as xdotool gives them) at the saucers seen in F12
-dumps until the score shows points; Escape ends the game, the name typed at the prompt goes into
-TOPTEN2.DAT beside zarnok.exe with the score, wave and hit ratio the game recorded in
-LASTGAME.ZRP; a click leaves the table and Escape the menu, with the shutdown rows Linux writes.
-Then the Linux game watches that recording to the same score, wave and hit ratio."""
+dumps until the score shows points; a shot fired first with the pointer below the cannons' line,
+outside the game's mouse range but inside the window, is recorded at the range's edge, as on
+Linux. Escape ends the game, the name typed at the prompt goes into TOPTEN2.DAT beside zarnok.exe
+with the score, wave and hit ratio the game recorded in LASTGAME.ZRP; a click below the range
+leaves the table and Escape the menu, with the shutdown rows Linux writes. Then the Linux game
+watches that recording to the same score, wave and hit ratio."""
 # e2e-timeout: 600
 import os
 import re
@@ -11,10 +13,13 @@ import shutil
 import struct
 import tempfile
 import time
+import zlib
 
 from wine_harness import WineGame, win_dir_from_argv
 from harness import Checks, Game, HarnessError
-from journey import LARGE, MEDIUM, Datafile, Player, Texts, english_menu, request_dump, wait_capture
+from journey import (LARGE, MEDIUM, Datafile, Player, Texts, english_menu, request_dump,
+                     wait_capture, xinput)
+from recording import FLAG_OWED, HEADER_SIZE, _varint
 from startup_rows import expected_run
 
 build, win_dir = win_dir_from_argv()
@@ -38,14 +43,42 @@ def table_rows(path):
             for i in range(0, len(blob) - 35, 36)]
 
 
+# The game's mouse range: the cannons' line is its last row.
+BELOW_RANGE = (320, 420)
+RANGE_EDGE = (320, 295)
+
+
+def pressed_pointers(path):
+    """(x, y) of the crosshair on each tick of the recording at path with a button down."""
+    with open(path, "rb") as f:
+        blob = f.read()
+    header = HEADER_SIZE[struct.unpack_from("<I", blob, 8)[0]]
+    count = struct.unpack_from("<I", blob, header - 16)[0]
+    body = zlib.decompress(blob[header:-4])
+    x, y, at, pressed = 320, 150, 0, []
+    for _ in range(count):
+        for axis in range(2):
+            v, at = _varint(body, at)
+            d = (v >> 1) ^ -(v & 1)
+            x, y = (x + d, y) if axis == 0 else (x, y + d)
+        f = body[at]
+        at += 1
+        if f & FLAG_OWED:
+            _, at = _varint(body, at)
+        if f & 3:
+            pressed.append((x, y))
+    return pressed
+
+
 def click_away(g, shown, what, timeout=30):
     """Clicks in the window until the picture no longer satisfies shown (the screen left). Each
     click waits for the screen to go before the next: Wine's threads sleep until woken, so a
     click is held long enough for a loop polling mouse_b and given again only when it was not
-    taken. The click is high in the window: Allegro's Windows mouse takes no button outside its
-    range, which after a game is still the game's (above the cannons)."""
+    taken. The click is low in the window, below the mouse range the game left behind (the
+    cannons' line, y 295): as on Linux, a button anywhere in the window counts, the pointer
+    held at the range's edge (Allegro's Windows mouse once took none outside the range)."""
     for _ in range(3):
-        x, y = g.to_screen(320, 200)
+        x, y = g.to_screen(320, 420)
         g._x("xdotool", "mousemove", "--sync", str(x), str(y + 1))
         g._x("xdotool", "mousemove", str(x), str(y), "mousedown", "1", "sleep", "0.3",
              "mouseup", "1")
@@ -67,6 +100,15 @@ try:
         g.key("1")
         started = time.time()
         request_dump(g, timeout=60)
+
+        # The left cannon fired with the pointer in the window below the range: Allegro holds
+        # the crosshair at the range's edge and the button counts (the recording shows it).
+        xi = xinput(g)
+        xi.move(*g.to_screen(*BELOW_RANGE))
+        time.sleep(0.3)
+        xi.button(1, True)
+        time.sleep(0.3)  # Wine's input thread sleeps until woken: held as click_away's
+        xi.button(1, False)
 
         # Points earned with the mouse: the crosshair put on a saucer and a cannon fired.
         player = Player(g, data, bombs=False)
@@ -122,6 +164,10 @@ try:
               "shutdown rows differ from Linux's:\n%s" % "\n".join(lines[-len(SHUTDOWN):]))
     print("played %.0f s: %r" % (played, ended))
     check(os.path.getsize(os.path.join(workdir, "LASTGAME.ZRP")) > 0, "LASTGAME.ZRP is empty")
+    pressed = pressed_pointers(os.path.join(workdir, "LASTGAME.ZRP"))
+    check(pressed[:1] == [RANGE_EDGE],
+          "the first shot, below the range, was not taken at its edge %r: the game's first "
+          "pressed ticks %r" % (RANGE_EDGE, pressed[:3]))
     check(not [f for f in os.listdir(workdir) if f.endswith(".tmp")],
           "temporary files left: %r" % os.listdir(workdir))
 
