@@ -57,6 +57,12 @@ std::size_t copyMatch(unsigned char* to, std::size_t n, std::size_t i, int lengt
     return n;
 }
 
+// The match whose two bytes start at `code`: twelve bits of ring position, four of length.
+std::size_t copyCodedMatch(unsigned char* to, std::size_t n, const unsigned char* code) {
+    return copyMatch(to, n, code[0] | ((code[1] & 0xF0) << 4),
+                     (code[1] & 0x0F) + SHORTEST_LESS_ONE + 1);
+}
+
 // Each flag byte tells of the eight codes after it which is a byte (1) and which a match (0)
 // of two bytes. The codes end where the file does, even inside a group or a match's two bytes.
 void decode(const std::vector<unsigned char>& in, std::size_t from,
@@ -80,8 +86,7 @@ void decode(const std::vector<unsigned char>& in, std::size_t from,
                 if (flags & 1) {
                     to[n++] = code[at++];
                 } else {
-                    n = copyMatch(to, n, code[at] | ((code[at + 1] & 0xF0) << 4),
-                                  (code[at + 1] & 0x0F) + SHORTEST_LESS_ONE + 1);
+                    n = copyCodedMatch(to, n, code + at);
                     at += 2;
                 }
             }
@@ -93,8 +98,7 @@ void decode(const std::vector<unsigned char>& in, std::size_t from,
                 to[n++] = code[at++];
             } else {
                 if (at + 1 >= end) break; // the file ends inside the match's two bytes
-                n = copyMatch(to, n, code[at] | ((code[at + 1] & 0xF0) << 4),
-                              (code[at + 1] & 0x0F) + SHORTEST_LESS_ONE + 1);
+                n = copyCodedMatch(to, n, code + at);
                 at += 2;
             }
         }

@@ -63,7 +63,6 @@ int firstDifferentPart(const TickDigest& a, const TickDigest& b);
 void noteSoundRequest(int id, int volume, int pan, int frequency, int loop);
 void resetSoundRequests();
 
-// One hour of play at 25 ticks a second; a longer game keeps its first hour.
 // A fixed array whose entries are written before they are read (a count beside it says how
 // many are): left as they are, not set to their type's defaults when the program starts, so
 // that the recordings' megabytes cost neither start-up time nor memory until a game fills them.
@@ -78,6 +77,7 @@ template <class T, std::size_t N> struct WrittenFirst {
     };
 };
 
+// One hour of play at 25 ticks a second; a longer game keeps its first hour.
 constexpr int RECORDING_MAX_TICKS = 90000;
 constexpr int RECORDING_MAX_CHECKPOINTS = 4096;
 constexpr int CHECKPOINT_TICKS = 50; // two seconds of game time
