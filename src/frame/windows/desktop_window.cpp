@@ -1,5 +1,5 @@
-// The window's icon, the pointer kept inside it and a graphics mode left without a deadlock, on
-// Win32. The class that a taskbar matches is the program's own there, so only the icon is set.
+// The window's icon and the pointer kept inside it, on Win32. The class that a taskbar matches
+// is the program's own there, so only the icon is set.
 #include "frame/desktop_window.h"
 
 #include <allegro.h>
@@ -41,26 +41,11 @@ HICON makeIcon(const uint32_t* argb, int size) {
     return icon;
 }
 
-// Leaving a graphics mode, Allegro's DirectDraw drivers restore the window's style while they
-// hold the drawing lock, and wait for the window's thread to apply it. Under Wine that
-// activates or deactivates the window, and the switch Allegro runs for it on that thread waits
-// for the same lock: both threads stopped for good, and the game never ended. While a mode is
-// being left (the screen still there, the driver already let go) there is nothing to switch
-// into or out of, so those messages only get Windows' own handling.
-int beforeAllegro(HWND w, UINT message, WPARAM wparam, LPARAM lparam, int* result) {
-    if (message == WM_ACTIVATE && screen && !win_gfx_driver) {
-        *result = static_cast<int>(DefWindowProcW(w, message, wparam, lparam));
-        return 0;
-    }
-    return 1;
-}
-
 } // namespace
 
 void dressDesktopWindow(const uint32_t* const* pictures) {
     HWND w = win_get_window();
     if (!w) return;
-    win_set_msg_pre_proc(beforeAllegro);
     // The smallest and the largest of WINDOW_ICON_SIZES: the title bar's and Alt+Tab's.
     constexpr int last = sizeof WINDOW_ICON_SIZES / sizeof WINDOW_ICON_SIZES[0] - 1;
     if (!icons[0]) icons[0] = makeIcon(pictures[0], WINDOW_ICON_SIZES[0]);
