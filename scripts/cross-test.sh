@@ -85,14 +85,11 @@ build() {
   esac
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' \
     "$dir/CMakeCache.txt"; then rm -rf "$dir"; fi
-  # Through ccache (make test) the unit tests go without the precompiled gtest.h: GCC never
-  # writes the same .gch twice, so every file that used it would miss the cache.
-  local quick=-DCMAKE_PROJECT_INCLUDE=$SRC/cmake/cross/quick-tests.cmake
-  [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] || quick=-UCMAKE_PROJECT_INCLUDE
   # CMake asks the compiler for its own include folders without ccache's relative paths (made
   # relative, a sysroot's were read wrongly, and GCC then took the sysroot's C headers before the
   # C++ ones); the compiles themselves use them, so clones share the cache.
-  CCACHE_BASEDIR="" cmake -G "Unix Makefiles" -S "$SRC" -B "$dir" "$quick" "${args[@]}" \
+  # (-U: folders configured by older versions of this script name a project include now gone.)
+  CCACHE_BASEDIR="" cmake -G "Unix Makefiles" -S "$SRC" -B "$dir" -UCMAKE_PROJECT_INCLUDE "${args[@]}" \
     >"$log.configure.log" 2>&1 || { tail -n 20 "$log.configure.log"; return 1; }
   # Under make test the builds take their jobs from make's shared pool; alone, JOBS each.
   local jobs=(-j "$JOBS" -l "$JOBS")

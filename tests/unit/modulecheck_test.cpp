@@ -29,8 +29,8 @@ constexpr std::size_t ORDERS = 0xC0;
 constexpr std::size_t SAMPLE_OFFSET = ORDERS + 2;
 constexpr std::size_t PATTERN_OFFSET = SAMPLE_OFFSET + 4;
 constexpr std::size_t TABLES_END = PATTERN_OFFSET + 4;
-constexpr std::size_t SAMPLE = TABLES_END;
-constexpr std::size_t PATTERN = SAMPLE + 0x50;
+constexpr std::size_t SAMPLE_HEADER = TABLES_END;
+constexpr std::size_t PATTERN = SAMPLE_HEADER + 0x50;
 // One note on channel 1 (C-5 of sample 1) in the first row, then 63 empty rows.
 const unsigned char PATTERN_ROWS[] = {0x81, 3, 60, 1, 0};
 constexpr std::size_t PATTERN_ROWS_LENGTH = sizeof PATTERN_ROWS + 63;
@@ -60,17 +60,18 @@ Bytes smallModule() {
     for (int c = 0; c < 64; ++c)
         m[0x40 + c] = 32, m[0x80 + c] = 64;
     m[ORDERS] = 0, m[ORDERS + 1] = 255;
-    put32(m, SAMPLE_OFFSET, SAMPLE);
+    put32(m, SAMPLE_OFFSET, SAMPLE_HEADER);
     put32(m, PATTERN_OFFSET, PATTERN);
 
-    m[SAMPLE] = 'I', m[SAMPLE + 1] = 'M', m[SAMPLE + 2] = 'P', m[SAMPLE + 3] = 'S';
-    m[SAMPLE + 0x11] = 64; // global volume
-    m[SAMPLE + 0x12] = 1;  // has data: 8-bit mono, no loop
-    m[SAMPLE + 0x13] = 64; // volume
-    m[SAMPLE + 0x2E] = 1;  // signed
-    put32(m, SAMPLE + 0x30, SAMPLE_LENGTH);
-    put32(m, SAMPLE + 0x3C, 8363); // C-5 speed
-    put32(m, SAMPLE + 0x48, SAMPLE_DATA);
+    m[SAMPLE_HEADER] = 'I', m[SAMPLE_HEADER + 1] = 'M', m[SAMPLE_HEADER + 2] = 'P',
+    m[SAMPLE_HEADER + 3] = 'S';
+    m[SAMPLE_HEADER + 0x11] = 64; // global volume
+    m[SAMPLE_HEADER + 0x12] = 1;  // has data: 8-bit mono, no loop
+    m[SAMPLE_HEADER + 0x13] = 64; // volume
+    m[SAMPLE_HEADER + 0x2E] = 1;  // signed
+    put32(m, SAMPLE_HEADER + 0x30, SAMPLE_LENGTH);
+    put32(m, SAMPLE_HEADER + 0x3C, 8363); // C-5 speed
+    put32(m, SAMPLE_HEADER + 0x48, SAMPLE_DATA);
 
     put16(m, PATTERN, PATTERN_ROWS_LENGTH);
     put16(m, PATTERN + 2, 64);
@@ -100,14 +101,14 @@ const Case CASES[] = {
     {"mixing volume 128", [](Bytes& m) { m[0x31] = 128; }, true},
     // DUMB's mixer divides by the sample's speed, and a step of more than 32768 samples per
     // output sample never ends.
-    {"sample speed 0", [](Bytes& m) { put32(m, SAMPLE + 0x3C, 0); }, false},
-    {"sample speed 200000", [](Bytes& m) { put32(m, SAMPLE + 0x3C, 200000); }, true},
-    {"sample speed 200001", [](Bytes& m) { put32(m, SAMPLE + 0x3C, 200001); }, false},
-    {"sample speed 9999999", [](Bytes& m) { put32(m, SAMPLE + 0x3C, 9999999); }, false},
+    {"sample speed 0", [](Bytes& m) { put32(m, SAMPLE_HEADER + 0x3C, 0); }, false},
+    {"sample speed 200000", [](Bytes& m) { put32(m, SAMPLE_HEADER + 0x3C, 200000); }, true},
+    {"sample speed 200001", [](Bytes& m) { put32(m, SAMPLE_HEADER + 0x3C, 200001); }, false},
+    {"sample speed 9999999", [](Bytes& m) { put32(m, SAMPLE_HEADER + 0x3C, 9999999); }, false},
     {"speed 0 of a sample without data",
      [](Bytes& m) {
-         put32(m, SAMPLE + 0x3C, 0);
-         m[SAMPLE + 0x12] = 0;
+         put32(m, SAMPLE_HEADER + 0x3C, 0);
+         m[SAMPLE_HEADER + 0x12] = 0;
      },
      true},
     // DUMB reads the parts front to back and cannot go back: a part inside the header's
@@ -132,8 +133,10 @@ const Case CASES[] = {
          put32(m, 0x38, MODULE_SIZE);
      },
      true},
-    {"sample data over the pattern", [](Bytes& m) { put32(m, SAMPLE + 0x48, PATTERN + 8); }, false},
-    {"sample data over its own header", [](Bytes& m) { put32(m, SAMPLE + 0x48, SAMPLE); }, false},
+    {"sample data over the pattern", [](Bytes& m) { put32(m, SAMPLE_HEADER + 0x48, PATTERN + 8); },
+     false},
+    {"sample data over its own header",
+     [](Bytes& m) { put32(m, SAMPLE_HEADER + 0x48, SAMPLE_HEADER); }, false},
     {"message over the offset tables", [](Bytes& m) { put32(m, 0x38, SAMPLE_OFFSET); }, false},
     // DUMB gives up on an embedded MIDI configuration.
     {"asks for a MIDI configuration", [](Bytes& m) { put16(m, 0x2C, 1 | 8 | 0x80); }, false},
