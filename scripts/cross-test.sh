@@ -11,8 +11,9 @@
 # The host build records the long games (tests/support/long_games.h) into OUT_DIR/long; every
 # build then runs the whole unit suite (in shards, side by side), replays the golden recordings
 # and the long games, and the two native builds build their own datafile, which must be the same
-# bytes as the host's. The table goes to OUT_DIR/results/report.md. Sysroots and builds stay in
-# OUT_DIR, so a second run rebuilds only what changed.
+# bytes as the host's. The table goes to OUT_DIR/results/report.md. Builds stay in OUT_DIR, so a
+# second run rebuilds only what changed; the sysroots, the same for every clone, are made once
+# into the user's cache (ZARNOK_CROSS_CACHE moves them).
 # CROSS_JOBS: compile jobs a build when no make jobserver is shared (default: the number of
 # cores; builds hold back while the load is above it). CROSS_BUILDS: the builds to make,
 # default all five.
@@ -26,6 +27,7 @@ BUILDS=(${CROSS_BUILDS:-arm64 armhf i386 amd64-native amd64-clang})
 DAT=$HOST/ZRNKDAT2.DAT
 GOLDEN=("$SRC"/tests/replays/golden/*.zrp)
 RES=$OUT/results # logs and figures of this run, one set of files a build
+SYSROOTS=${ZARNOK_CROSS_CACHE:-${XDG_CACHE_HOME:-${HOME:-$OUT}/.cache}/zarnok/cross}
 mkdir -p "$RES"
 START=$(date +%s)
 
@@ -56,18 +58,21 @@ build() {
         armhf) toolchain=arm-linux-gnueabihf qemu=qemu-arm-static ;;
         i386) toolchain=i686-linux-gnu qemu=qemu-i386-static ;;
       esac
-      "$SRC/scripts/cross-sysroot.sh" "$name" "$OUT/sysroot-$name"
+      local sysroot=$SYSROOTS/sysroot-$name
+      # Clones running at once share the cache: one makes a sysroot at a time.
+      mkdir -p "$SYSROOTS"
+      (flock 9 && "$SRC/scripts/cross-sysroot.sh" "$name" "$sysroot") 9>"$sysroot.lock" || return 1
       mapfile -t args < <(debian_flags "$name")
       args+=("-DCMAKE_TOOLCHAIN_FILE=$SRC/cmake/cross/$toolchain.cmake"
-             "-DZARNOK_SYSROOT=$OUT/sysroot-$name" "-DZARNOK_PREBUILT_DATAFILE=$DAT")
-      run=("$qemu" -L "$OUT/sysroot-$name")
+             "-DZARNOK_SYSROOT=$sysroot" "-DZARNOK_PREBUILT_DATAFILE=$DAT")
+      run=("$qemu" -L "$sysroot")
       # An amd64 kernel runs 32-bit x86 programs itself: the real CPU at full speed, with the
       # sysroot's loader and libraries. (qemu-i386 also crashes in a signal handler run after
       # another thread raised a signal, which the quit-signal tests do.)
-      local loader=$OUT/sysroot-i386/lib/ld-linux.so.2
+      local loader=$sysroot/lib/ld-linux.so.2
       if [ "$name" = i386 ] && "$loader" --help >/dev/null 2>&1; then
         run=("$loader" --library-path
-             "$OUT/sysroot-i386/lib/i386-linux-gnu:$OUT/sysroot-i386/usr/lib/i386-linux-gnu")
+             "$sysroot/lib/i386-linux-gnu:$sysroot/usr/lib/i386-linux-gnu")
       fi
       ;;
     amd64-native)
