@@ -726,10 +726,17 @@ class Game:
 
     def pointer(self):
         """The pointer position in game coordinates."""
-        out = self._x("xdotool", "getmouselocation").decode()
-        fields = dict(kv.split(":", 1) for kv in out.split() if ":" in kv)
-        return ((int(fields["x"]) - self.offset[0]) // self.scale,
-                (int(fields["y"]) - self.offset[1]) // self.scale)
+        screen = self._screen_connection()
+        if screen is not None:
+            try:
+                x, y = screen.pointer()
+            except OSError as e:
+                raise HarnessError("no pointer position: %s" % e)
+        else:
+            out = self._x("xdotool", "getmouselocation").decode()
+            fields = dict(kv.split(":", 1) for kv in out.split() if ":" in kv)
+            x, y = int(fields["x"]), int(fields["y"])
+        return (x - self.offset[0]) // self.scale, (y - self.offset[1]) // self.scale
 
     def move(self, x, y):
         # A synchronous move waits for a motion event, which never comes when the pointer is
@@ -755,12 +762,20 @@ class Game:
     def _grab(self, x, y, w, h):
         """The box of the screen as an Image read in this process, or None where import must
         do it (another pixel format, or an X server not our own)."""
+        screen = self._screen_connection()
+        if screen is None:
+            return None
+        got = screen.grab(x, y, w, h)
+        return Image(*got) if got else None
+
+    def _screen_connection(self):
+        """The connection captures and pointer positions are read through (xgrab.Screen), or
+        None when the X server is not our own or has gone."""
         if self.xvfb is None or self.xvfb.poll() is not None:
             return None
         if self._screen is None:
             self._screen = xgrab.Screen(self.display)
-        got = self._screen.grab(x, y, w, h)
-        return Image(*got) if got else None
+        return self._screen
 
     def capture_window(self):
         """The game picture as the window shows it, (640 x 480) x scale."""

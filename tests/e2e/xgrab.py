@@ -37,6 +37,10 @@ def _lib():
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
         x11.XSetIOErrorExitHandler.argtypes = [ctypes.c_void_p, _EXIT_HANDLER, ctypes.c_void_p]
+        window = ctypes.POINTER(ctypes.c_ulong)
+        number = ctypes.POINTER(ctypes.c_int)
+        x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, window, window, number,
+                                      number, number, number, ctypes.POINTER(ctypes.c_uint)]
         _x11 = x11
     return _x11
 
@@ -100,6 +104,21 @@ class Screen:
         rgb[1::3] = raw[1::4]
         rgb[2::3] = raw[0::4]
         return w, h, bytes(rgb)
+
+    def pointer(self):
+        """Where the pointer is on the screen, (x, y)."""
+        if self.dpy in _lost_displays:
+            raise OSError("the X server went away")
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, wx, wy = (ctypes.c_int() for _ in range(4))
+        mask = ctypes.c_uint()
+        if not self.x11.XQueryPointer(self.dpy, self.root, ctypes.byref(root),
+                                      ctypes.byref(child), ctypes.byref(x), ctypes.byref(y),
+                                      ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask)):
+            raise OSError("the pointer is not on this screen")
+        if self.dpy in _lost_displays:
+            raise OSError("the X server went away")
+        return x.value, y.value
 
     def close(self, server_alive=True):
         """Closes the connection; with the server gone, only its socket (Xlib would try to
