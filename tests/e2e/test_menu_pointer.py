@@ -8,7 +8,8 @@ narrower range would mark another item or none."""
 import time
 
 from harness import Checks, Game, HarnessError, build_dir_from_argv
-from journey import Datafile, click, enter_menu, leave_after_game
+from journey import (Datafile, click, enter_menu, leave_after_game, next_picture, settle,
+                     start_game, wait_capture)
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -18,8 +19,11 @@ ITEM_H = {1: 30, 2: 30, 3: 30, 4: 30, 5: 12, 6: 12, 7: 30}
 ELSEWHERE = (200, 290)  # on item 1, left of every place a key puts the pointer
 POINTER_HALF = 24
 
-DATA = Datafile(build)
+OBJ_SCREEN_BACKGROUND = 222
+DATA = Datafile(build, [OBJ_SCREEN_BACKGROUND])
 HIGHLIGHT = DATA.rgb(16)
+# The top left corner of the pages, the name entry and the table: their background only.
+CORNER = 10
 
 
 def wait_pointer(g, expected, timeout=10):
@@ -68,6 +72,26 @@ def check_menu_range(g, when):
               "mouse range holds" % (when, target, item, seen))
 
 
+def on_screen_background(img):
+    """Whether the picture is one of the screens drawn on the screen background (the story and
+    mission pages, the name entry, the top-ten table), not the menu or the game."""
+    rows = DATA.bitmaps[OBJ_SCREEN_BACKGROUND][2]
+    return all(img.pixel(x, y) == DATA.rgb(rows[y][x]) for y in range(CORNER)
+               for x in range(CORNER))
+
+
+def name_entry(img):
+    """Whether the name entry's field shows (its dark fill inside its frame)."""
+    return img.pixel(99, 233) == DATA.rgb(98) and img.pixel(94, 228) == DATA.rgb(229)
+
+
+def next_still_picture(g, before, what):
+    """What the game shows once it has answered an input given while `before` was up: the first
+    different picture, then drawn whole."""
+    next_picture(g, before, what)
+    return settle(g)
+
+
 def key_and_pointer(g, key, expected, what, leave=None):
     g.move(*ELSEWHERE)
     wait_highlight(g, [1])
@@ -85,10 +109,15 @@ with Game(build, windowed=True, sound=False) as g:
     check_menu_range(g, "menu opened")
 
     def leave_pages(clicks):
+        # Each page is clicked once it is drawn whole: a click given while the game still
+        # draws the screen before could be taken there.
         def run():
-            for _ in range(clicks):
-                time.sleep(1.0)
+            shown = wait_capture(g, on_screen_background, "the page after the menu")
+            for n in range(clicks):
+                shown = settle(g)
                 click(g, 330, 300)
+                if n + 1 < clicks:
+                    shown = next_picture(g, shown, "the page after click %d" % (n + 1))
         return run
 
     moves = [("m", (320, 398), "m (music)", None),
@@ -112,27 +141,35 @@ with Game(build, windowed=True, sound=False) as g:
         while g.capture().crop(0, 0, 80, 16).data == before.data and time.time() < deadline:
             time.sleep(0.1)
         check(g.capture().crop(0, 0, 80, 16).data != before.data, "%s changed the mark" % what)
-        time.sleep(0.5)
+        # The key's whole answer: the game's loop has run on since it drew the mark, and
+        # Allegro's thread has sent on what it asked of the X server.
+        g.wait_looked()
         at = g.pointer()
         check(at == ELSEWHERE, "after %s the pointer stays at %r: %r" % (what, ELSEWHERE, at))
 
     # l: the language screen narrows the range to its pictures; the menu must widen it again.
+    menu = settle(g)
     g.key("l")
-    time.sleep(1.0)
+    language = next_still_picture(g, menu, "the language screen after l")
     g.key("2")
-    time.sleep(1.0)
+    next_picture(g, language, "the menu after the language screen")
     check_menu_range(g, "after l")
 
     # A game sets its own range; afterwards the menu puts the pointer on item 1 and its range
     # back.
-    g.key("1")
-    time.sleep(3.0)
+    start_game(g)  # it answers F12 with a frame dump: the game runs, with its range set
     g.key("Escape")
     g.wait_for_log("Score ", timeout=20)
-    deadline = time.time() + 30
-    while wait_pointer(g, (320, 270), timeout=1) != (320, 270) and time.time() < deadline:
+    # A score of nothing enters no table; a name entry, should it come, is left with Return.
+    shown = settle(g, timeout=30)
+    if not on_screen_background(shown):
+        shown = next_still_picture(g, shown, "the screen after the game")
+    if name_entry(shown):
         g.key("Return")
-        click(g, 500, 300)
+        shown = next_still_picture(g, shown, "the table after the name entry")
+    check(on_screen_background(shown) and not name_entry(shown),
+          "the top-ten table follows the game")
+    click(g, 500, 300)
     at = wait_pointer(g, (320, 270))
     check(at == (320, 270), "after a game the pointer is on item 1: %r" % (at,))
     check_menu_range(g, "after a game")
