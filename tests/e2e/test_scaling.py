@@ -7,10 +7,11 @@ in black."""
 import os
 import time
 
-from harness import GAME_H, GAME_W, Checks, Game, build_dir_from_argv
+from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
-from journey import Datafile, leave_after_game
-from window_pictures import in_pause_mark, language_and_menu, shows_pause_mark, whole_blocks
+from journey import SHOT, Datafile, leave_after_game, start_game, wait_capture
+from window_pictures import (in_pause_mark, language_and_menu, shows_pause_mark, steady,
+                             whole_blocks)
 
 # e2e-timeout: 240
 build = build_dir_from_argv()
@@ -23,6 +24,17 @@ def window_size(g):
     info = g._x("xwininfo", "-id", g.window()).decode()
     fields = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
     return int(fields["Width"]), int(fields["Height"])
+
+
+def new_dump(g, what, timeout=20):
+    """Waits until F12, held, has the game write shot.raw again: a frame drawn from now on."""
+    path = g.path(SHOT)
+    since = os.stat(path).st_mtime_ns
+    deadline = time.time() + timeout
+    while os.stat(path).st_mtime_ns == since:
+        if time.time() > deadline or not g.running():
+            raise HarnessError("%s: no frame dump within %ss" % (what, timeout))
+        time.sleep(0.02)
 
 
 def differing_box(a, b):
@@ -69,19 +81,20 @@ with Game(build, windowed=True, screen=BIG) as g:
     game_window = g.wait_window()
     away = OtherWindow(g)
     g._x("xdotool", "windowfocus", "--sync", game_window)
-    g.key("1")
-    time.sleep(3.0)
+    start_game(g)  # the game draws: it answers F12 with a frame dump
     g._x("xdotool", "keydown", "F12")
     for i in range(12):
         g.move(40 + (i * 97) % 560, 60 + (i * 53) % 220)
-        time.sleep(0.1)
-    time.sleep(0.5)
+        g.wait_looked()
+        new_dump(g, "the frame after move %d" % (i + 1))
     away.focus()
-    time.sleep(1.5)
+    # Away from the focus the game runs no tick, so it dumps no frame more once the mark shows;
+    # the window is compared when it has stood still (Allegro's pointer comes after the mark).
+    wait_capture(g, shows_pause_mark, "the pause mark with the focus away")
+    shown = steady(g.capture_window, "the window away from the focus")
     g._x("xdotool", "keyup", "F12")
-    with open(os.path.join(g.workdir, "shot.raw"), "rb") as f:
+    with open(g.path(SHOT), "rb") as f:
         frame = f.read()
-    shown = g.capture_window()
     check(len(frame) == GAME_W * GAME_H, "shot.raw holds %d bytes" % len(frame))
     check(whole_blocks(shown, 2), "the game frame at 2x is not made of 2 x 2 blocks")
     small = shown.every(2)
