@@ -13,8 +13,8 @@ import time
 
 import recording
 from harness import Checks, Game, HarnessError, build_dir_from_argv
-from journey import (LARGE, MEDIUM, TICK, Datafile, Player, Texts, english_menu, read_wave,
-                     request_dump, type_text, wait_capture)
+from journey import (LARGE, MEDIUM, TICK, H, W, Datafile, Player, Texts, english_menu,
+                     read_wave, request_dump, type_text, wait_capture)
 from startup_rows import ROW
 
 build = build_dir_from_argv()
@@ -37,6 +37,48 @@ def shown_share(dump, obj, left, top):
 def building1_down(dump):
     # Building 1 (x 263) had two storeys on hard: the lowest one stands on y 411.
     return shown_share(dump, STOREY, 263, 411) < 0.5 and shown_share(dump, STOREY, 263, 391) < 0.5
+
+
+def building1_share(dump):
+    return shown_share(dump, STOREY, 263, 411) + shown_share(dump, STOREY, 263, 391)
+
+
+def left_tunnel(dump):
+    """The left tunnel's part of the picture, under the sky: its segments and the cannon at its
+    end."""
+    return b"".join(dump.data[y * W:y * W + 320] for y in range(300, H))
+
+
+def bored(start):
+    """How many pixels of the left tunnel differ from the dump start: more with each segment
+    bored out (a drill bomb passing by or its burst comes and goes)."""
+    before = left_tunnel(start)
+    return lambda dump: sum(a != b for a, b in zip(left_tunnel(dump), before))
+
+
+# Every stretch of the game the player waits through shows progress well within this (seen on
+# an idle machine: the building down 18 s after the start, 150 points 4 s later, the tunnel
+# drilled through in 50 s, each bore a few seconds apart); a stretch without any fails then,
+# saying what it waited for, before the test's time limit.
+STALL = 60
+
+
+class Progress:
+    """Fails a waiting loop when what it waits for has not come nearer for STALL seconds, told
+    by the times the frame dumps were written: measure(dump) is a number that grows on the way
+    there (a new highest value is a step)."""
+
+    def __init__(self, what, measure):
+        self.what, self.measure = what, measure
+        self.best = None
+        self.since = None
+
+    def check(self, dump):
+        now = self.measure(dump)
+        if self.best is None or now > self.best:
+            self.best, self.since = now, dump.frame
+        elif dump.frame - self.since > STALL:
+            raise HarnessError("%s: no step towards it for %d s" % (self.what, STALL))
 
 
 def score_of(dump, texts):
@@ -65,34 +107,35 @@ with Game(build, windowed=True, sound="file") as g, Texts(build) as texts:
 
         # Let the saucers flatten building 1: from then on they drop drill bombs over it.
         player = Player(g, data, cannons=(1,), bombs=False)
-        deadline = time.time() + 300
         dump = first
+        left = Progress("building 1 falling", lambda d: -building1_share(d))
         while not building1_down(dump):
-            if time.time() > deadline:
-                raise HarnessError("building 1 still stands after 300 s")
             dump = request_dump(g)
+            left.check(dump)
         print("building 1 down after %.0f s" % (dump.when - first.when))
 
         # Score enough that the two outer storeys still standing (50 points each) cannot take
         # it back to 0, then stop firing and let the drill bombs through.
+        scoring = Progress("a score of 150", lambda d: score_of(d, texts) or 0)
         while True:
             score = score_of(dump, texts)
             if score is not None and score >= 150:
                 break
-            if game_over(dump, texts) or time.time() > deadline + 300:
+            if game_over(dump, texts):
                 raise HarnessError("no score of 150 before the end (last read %r)" % score)
             dump = player.step()
+            scoring.check(dump)
         print("score %d after %d shots, %.0f s" % (score, player.shots, dump.when - first.when))
         g._x("xdotool", "mousemove", "320", "250")  # the crosshair out of the heads-up strip
 
         previous = dump
+        drilling = Progress("the left tunnel drilled through", bored(dump))
         while not game_over(dump, texts):
-            if time.time() > deadline + 600:
-                raise HarnessError("the left tunnel was not drilled through in time")
             # A few ticks with F12 up between two dumps keep their runs apart in the recording;
             # a tick that misses the gap only joins the runs, which widens the check below.
             time.sleep(5 * TICK)
             previous, dump = dump, request_dump(g)
+            drilling.check(dump)
         print("game over after %.0f s" % (dump.when - first.when))
         check(shown_share(dump, BODY, 0, 280) < 0.5, "left cannon body still shown after the loss")
         final_score = score_of(dump, texts)
