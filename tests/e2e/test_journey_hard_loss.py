@@ -7,6 +7,7 @@ Checked in F12 frame dumps (the building, the cannon, the heads-up score, the me
 screen (the name entry and the table), in DEBUG.TXT (music started and stopped around the game,
 the table loaded and saved) and in TOPTEN2.DAT."""
 # e2e-timeout: 600
+import operator
 import os
 import struct
 import time
@@ -53,7 +54,7 @@ def bored(start):
     """How many pixels of the left tunnel differ from the dump start: more with each segment
     bored out (a drill bomb passing by or its burst comes and goes)."""
     before = left_tunnel(start)
-    return lambda dump: sum(a != b for a, b in zip(left_tunnel(dump), before))
+    return lambda dump: sum(map(operator.ne, left_tunnel(dump), before))
 
 
 # Every stretch of the game the player waits through shows progress well within this (seen on
