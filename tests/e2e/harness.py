@@ -19,6 +19,7 @@ on it before the game (tests/e2e/desktop.py). Leaving the `with` block kills the
 and removes the temporary directories (set ZARNOK_E2E_KEEP=1 to keep them for a look).
 """
 
+import operator
 import os
 import pwd
 import select
@@ -65,6 +66,7 @@ class Image:
         self.width = width
         self.height = height
         self.data = bytes(data)
+        self._codes = None
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
@@ -72,20 +74,63 @@ class Image:
         i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
 
+    @staticmethod
+    def code(rgb):
+        """The number codes() gives a pixel of colour rgb."""
+        return int.from_bytes(bytes(rgb) + b"\0", sys.byteorder)
+
+    @staticmethod
+    def rgb(code):
+        return tuple(code.to_bytes(4, sys.byteorder)[:3])
+
+    def codes(self):
+        """The pixels, row-major, as one number each (code(rgb)): counting and comparing them
+        runs in the interpreter's C code instead of a Python step a pixel."""
+        if self._codes is None:
+            wide = bytearray(len(self.data) // 3 * 4)
+            for c in range(3):
+                wide[c::4] = self.data[c::3]
+            self._codes = memoryview(bytes(wide)).cast("I")
+        return self._codes
+
     def colours(self):
         """The set of distinct (r, g, b) colours in the picture."""
-        d = self.data
-        return {tuple(d[i:i + 3]) for i in range(0, len(d), 3)}
+        return {self.rgb(c) for c in set(self.codes())}
 
     def count(self, rgb, box=None):
         """How many pixels of colour rgb lie in box (x1, y1, x2, y2 inclusive) or everywhere."""
         x1, y1, x2, y2 = box if box else (0, 0, self.width - 1, self.height - 1)
-        n = 0
-        for y in range(y1, y2 + 1):
-            for x in range(x1, x2 + 1):
-                if self.pixel(x, y) == tuple(rgb):
-                    n += 1
-        return n
+        if x1 > x2 or y1 > y2:
+            return 0
+        self.pixel(x1, y1), self.pixel(x2, y2)  # a box reaching outside is an error
+        codes, w, want = self.codes(), self.width, self.code(rgb)
+        return sum(codes[y * w + x1:y * w + x2 + 1].tolist().count(want)
+                   for y in range(y1, y2 + 1))
+
+    def far_from(self, other, slack=(0, 0, 0), skip=None):
+        """The positions (x, y) where a channel of this picture is further from the same pixel
+        of `other` (a picture of the same size) than slack (r, g, b) allows, leaving out those
+        where skip(x, y) holds. Each distinct pair of colours is judged once."""
+        if (self.width, self.height) != (other.width, other.height):
+            raise ValueError("pictures of %dx%d and %dx%d" % (self.width, self.height,
+                                                              other.width, other.height))
+        far = {(a, b) for a, b in set(zip(self.codes(), other.codes()))
+               if any(abs(p - q) > d for p, q, d in zip(self.rgb(a), self.rgb(b), slack))}
+        if not far:
+            return []
+        w = self.width
+        found = [(i % w, i // w) for i, pair in enumerate(zip(self.codes(), other.codes()))
+                 if pair in far]
+        return [(x, y) for x, y in found if not (skip and skip(x, y))]
+
+    def differing(self, other):
+        """How many pixels differ from those of `other`, a picture of the same size."""
+        if (self.width, self.height) != (other.width, other.height):
+            raise ValueError("pictures of %dx%d and %dx%d" % (self.width, self.height,
+                                                              other.width, other.height))
+        if self.data == other.data:
+            return 0
+        return sum(map(operator.ne, self.codes(), other.codes()))
 
     def every(self, s):
         """The picture made of every s-th pixel of every s-th row, from the top left."""
@@ -589,11 +634,12 @@ class Game:
             return counts
         for tid in tids:
             try:
-                with open(os.path.join(task, tid, "status")) as f:
-                    fields = dict(l.split(":", 1) for l in f if ":" in l)
-                counts[tid] = (int(fields["voluntary_ctxt_switches"])
-                               + int(fields["nonvoluntary_ctxt_switches"]))
-            except (OSError, KeyError, ValueError):
+                with open("%s/%s/status" % (task, tid), "rb") as f:
+                    text = f.read()
+                # "voluntary_ctxt_switches:\tN\nnonvoluntary_ctxt_switches:\tM", the last rows.
+                fields = text[text.index(b"\nvoluntary_ctxt_switches:"):].split()
+                counts[tid] = int(fields[1]) + int(fields[3])
+            except (OSError, IndexError, ValueError):
                 pass  # the thread or the game ended meanwhile
         return counts
 
@@ -739,16 +785,17 @@ class Game:
         return (x - self.offset[0]) // self.scale, (y - self.offset[1]) // self.scale
 
     def move(self, x, y):
-        # A synchronous move waits for a motion event, which never comes when the pointer is
-        # already there (the game may have put it there with position_mouse).
-        if self.pointer() == (x, y):
-            return
-        sx, sy = self.to_screen(x, y)
-        self._x("xdotool", "mousemove", "--sync", str(sx), str(sy))
+        """Puts the pointer at game position (x, y); the X server has moved it on return."""
+        self.xinput().move(*self.to_screen(x, y))
 
     def click(self, x, y, button=1):
         self.move(x, y)
-        self._x("xdotool", "mousedown", str(button), "sleep", "0.1", "mouseup", str(button))
+        xi = self.xinput()
+        xi.button(button, True)
+        try:
+            time.sleep(0.1)
+        finally:
+            xi.button(button, False)
 
     def capture(self):
         """The 640x480 game picture as an Image: at a larger scale, the first pixel of every

@@ -83,8 +83,9 @@ class XInput:
         self._sync()
 
     def move(self, x, y):
+        """Moves the pointer; returns once the X server has moved it."""
         self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
-        self.x11.XFlush(self.dpy)
+        self._sync()
 
     def button(self, number, down):
         self.xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
