@@ -3,6 +3,7 @@ as the game draws them (to read words and numbers out of a frame), F12 frame dum
 simple automatic player that aims at what it sees in those dumps.
 
 Everything here waits for conditions with timeouts; nothing relies on a fixed pause."""
+import collections
 import math
 import os
 import subprocess
@@ -95,8 +96,16 @@ class Dump:
                    if self.data[y * W + x] in colours)
 
     def image(self, datafile):
-        pal = [datafile.rgb(i) for i in range(256)]
-        return Image(W, H, b"".join(bytes(pal[c]) for c in self.data))
+        return indexed_image(self.data, datafile)
+
+
+def indexed_image(indices, datafile):
+    """The 640x480 picture of a frame of palette indices in the datafile's colours."""
+    pal = [datafile.rgb(i) for i in range(256)]
+    rgb = bytearray(len(indices) * 3)
+    for c in range(3):
+        rgb[c::3] = bytes(indices).translate(bytes(p[c] for p in pal))
+    return Image(W, H, rgb)
 
 
 def type_text(g, text):
@@ -640,14 +649,12 @@ def read_wave(dump, texts):
 
 
 def dump_from_capture(img, data):
-    """A screen capture turned back into palette indices (the first index of each colour), for
-    runs where the game cannot write its F12 dump."""
-    index = {}
+    """A screen capture turned back into palette indices (the first index of each colour; 0 for
+    one the palette does not have), for runs where the game cannot write its F12 dump."""
+    index = collections.defaultdict(int)
     for i in range(255, -1, -1):
-        index[data.rgb(i)] = i
-    d = img.data
-    return Dump(bytes(index.get((d[p], d[p + 1], d[p + 2]), 0) for p in range(0, len(d), 3)),
-                time.time())
+        index[Image.code(data.rgb(i))] = i
+    return Dump(bytes(map(index.__getitem__, img.codes())), time.time())
 
 
 def shell_moves(g, colours, box, seconds):

@@ -17,7 +17,7 @@ check = Checks(verbose=True)
 
 
 def differing_pixels(a, b):
-    return sum(1 for i in range(0, len(a.data), 3) if a.data[i:i + 3] != b.data[i:i + 3])
+    return a.differing(b)
 
 
 def cover_and_return(g, game_window, before):

@@ -19,7 +19,7 @@ CENTRED = ((SCREEN[0] - GAME_W) // 2, (SCREEN[1] - GAME_H) // 2)
 
 def where_differ(a, b):
     """How many pixels of two pictures differ, and the box around them."""
-    pts = [(x, y) for y in range(a.height) for x in range(a.width) if a.pixel(x, y) != b.pixel(x, y)]
+    pts = a.far_from(b)
     if not pts:
         return "none differ"
     xs, ys = [p[0] for p in pts], [p[1] for p in pts]

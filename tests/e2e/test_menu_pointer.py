@@ -39,15 +39,18 @@ def wait_pointer(g, expected, timeout=10):
 
 def highlighted(img, px, py):
     """The items showing the highlight colour, the pointer's surroundings left out."""
+    codes, w = img.codes(), img.width
+    lit = {c for c in set(codes) if all(abs(a - b) <= 3 for a, b in zip(img.rgb(c), HIGHLIGHT))}
+    hidden = range(max(135, px - POINTER_HALF) - 135, min(504, px + POINTER_HALF) - 135 + 1)
     found = []
     for item, y0 in ITEM_Y.items():
         n = 0
         for y in range(y0, y0 + min(ITEM_H[item], 12)):
-            for x in range(135, 505):
-                if abs(x - px) <= POINTER_HALF and abs(y - py) <= POINTER_HALF:
-                    continue
-                if all(abs(a - b) <= 3 for a, b in zip(img.pixel(x, y), HIGHLIGHT)):
-                    n += 1
+            row = codes[y * w + 135:y * w + 505].tolist()
+            if abs(y - py) <= POINTER_HALF:
+                for x in hidden:
+                    row[x] = None
+            n += sum(map(lit.__contains__, row))
         if n > 15:
             found.append(item)
     return found

@@ -15,7 +15,7 @@ import time
 
 from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
-from journey import Datafile, enter_menu, request_dump
+from journey import Datafile, enter_menu, indexed_image, request_dump
 from window_pictures import in_pause_mark, shows_pause_mark, whole_blocks
 
 build = build_dir_from_argv()
@@ -93,9 +93,7 @@ try:
         # 6-bit palette may round a step differently.
         check(shows_pause_mark(small), "%s: the replay away from the focus shows the pause mark"
               % what)
-        differ = [(x, y) for y in range(GAME_H) for x in range(GAME_W) if not in_pause_mark(x, y)
-                  and max(abs(a - b) for a, b in
-                         zip(small.pixel(x, y), DATA.rgb(frame[y * GAME_W + x]))) > 3]
+        differ = small.far_from(indexed_image(frame, DATA), (3, 3, 3), skip=in_pause_mark)
         check(not differ, "%s: %d pixels of the reduced window differ from the replay's frame "
               "dump, the first at %r" % (what, len(differ), differ[:1]))
         check(status == 0, "%s: replay exit status %r" % (what, status))

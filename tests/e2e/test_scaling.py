@@ -9,7 +9,8 @@ import time
 
 from harness import GAME_H, GAME_W, Checks, Game, HarnessError, build_dir_from_argv
 from focus import OtherWindow
-from journey import SHOT, Datafile, leave_after_game, start_game, wait_capture
+from journey import (SHOT, Datafile, indexed_image, leave_after_game, start_game,
+                     wait_capture)
 from window_pictures import (in_pause_mark, language_and_menu, shows_pause_mark, steady,
                              whole_blocks)
 
@@ -99,9 +100,7 @@ with Game(build, windowed=True, screen=BIG) as g:
     check(whole_blocks(shown, 2), "the game frame at 2x is not made of 2 x 2 blocks")
     small = shown.every(2)
     check(shows_pause_mark(small), "the game away from the focus shows the pause mark")
-    differ = [(x, y) for y in range(GAME_H) for x in range(GAME_W) if not in_pause_mark(x, y)
-              and max(abs(a - b) for a, b in zip(small.pixel(x, y), DATA.rgb(frame[y * GAME_W + x])))
-              > 3]
+    differ = small.far_from(indexed_image(frame, DATA), (3, 3, 3), skip=in_pause_mark)
     check(not differ, "%d pixels of the reduced window differ from the frame dump, the first "
           "at %r" % (len(differ), differ[:1]))
     g._x("xdotool", "windowfocus", "--sync", game_window)

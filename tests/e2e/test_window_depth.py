@@ -24,13 +24,7 @@ def pictures(g):
 
 def differences(shown, want):
     """The pixels of `shown` further from `want` than 16 bits a pixel explain."""
-    bad = []
-    for y in range(GAME_H):
-        for x in range(GAME_W):
-            a, b = shown.pixel(x, y), want.pixel(x, y)
-            if any(abs(p - q) > d for p, q, d in zip(a, b, SLACK)):
-                bad.append((x, y, a, b))
-    return bad
+    return [(x, y, shown.pixel(x, y), want.pixel(x, y)) for x, y in shown.far_from(want, SLACK)]
 
 
 with Game(build, windowed=True) as g:
