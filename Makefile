@@ -90,6 +90,9 @@ test: export CMAKE_C_COMPILER_LAUNCHER = $(CCACHE)
 test: export CMAKE_CXX_COMPILER_LAUNCHER = $(CCACHE)
 test: export CCACHE_BASEDIR = $(CURDIR)
 test: export CCACHE_NOHASHDIR = 1
+# A miss then runs the compiler alone: ccache reads the headers from the compiler's own -MD list
+# instead of preprocessing each file a second time (5% of a cold build's compile time).
+test: export CCACHE_DEPEND = 1
 # The package build runs with a HOME of its own (debhelper's): the cache is named outright.
 test: export CCACHE_DIR = $(if $(CCACHE),$(shell $(CCACHE) -k cache_dir))
 test: test-deps
