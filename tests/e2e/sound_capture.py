@@ -2,12 +2,14 @@
 unsigned stereo at 44100 Hz. The sink takes samples faster than the clock, so stretches are
 marked by the capture's size when the game or the test acts, never by elapsed time."""
 import array
+import collections
 import math
 import os
+import subprocess
 import sys
 import time
 
-from harness import HarnessError
+from harness import DATAFILE_NAME, HarnessError
 
 FRAME = 4  # bytes per stereo frame
 RATE = 44100
@@ -48,3 +50,21 @@ def rms(g, start, end):
     """RMS of both channels together between two capture offsets."""
     l, r = levels(g, start, end)
     return math.sqrt((l * l + r * r) / 2)
+
+
+# One buffer of the music player as the sink took it (tests/e2e/music_gain.cpp): the capture's
+# buffer `index` from the music's start, at byte `offset`, holds the song's buffer `song` (-1:
+# no sound) played at `gain` times the song rendered unfaded, give or take `sigma`.
+MusicBuffer = collections.namedtuple("MusicBuffer", "index offset song gain sigma")
+
+
+def music_buffers(g, build):
+    """The capture so far as the music player's buffers, measured against the song itself."""
+    out = subprocess.run([os.path.join(build, "tests", "e2e", "zarnok_music_gain"),
+                          os.path.join(build, DATAFILE_NAME), g.audio_path],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    if out.returncode != 0:
+        raise HarnessError("zarnok_music_gain: %s" % out.stderr.decode(errors="replace").strip())
+    lines = out.stdout.decode().splitlines()
+    return [MusicBuffer(int(j), int(o), int(k), float(gn), float(sg))
+            for j, o, k, gn, sg in (line.split() for line in lines[1:])]

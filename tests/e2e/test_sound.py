@@ -2,15 +2,17 @@
 44100 Hz): the menu is silent, a game with music plays it from its first moments, the left
 cannon's shots add a left-leaning effect on top, Escape fades the music to near silence
 over the end countdown, and with the music switched off in the menu only the effects sound.
+The fade is measured against the song itself, rendered unfaded by zarnok_music_gain.
 
 The file sink is not real time: it takes samples faster than the clock. Segments are
 therefore marked by the capture's size at the moments the game or the test acts, never
 by elapsed time."""
+import statistics
 import time
 
 from harness import Checks, Game, HarnessError, build_dir_from_argv
 from journey import enter_menu
-from sound_capture import FRAME, RATE, levels, rms, size, wait_growth
+from sound_capture import FRAME, levels, music_buffers, rms, size, wait_growth
 
 build = build_dir_from_argv()
 check = Checks(verbose=True)
@@ -18,6 +20,78 @@ check = Checks(verbose=True)
 
 def music_lines(g):
     return [e for e in g.log_lines() if "DUMB plyr:" in e]
+
+
+# A lost game's music: each tick sets the player's volume to the end countdown's ticks left
+# over 75, so what the player renders falls by one 75th a tick from full to silence.
+END_COUNTDOWN = 75
+
+
+def check_fade(buffers, ring, esc):
+    """The fade measured against the song itself: each buffer's gain over the same stretch
+    of the song rendered unfaded, in 75ths of the level before Escape. The song's own swells
+    do not enter it, nor does how far the sink runs ahead of the game's ticks.
+
+    Allegro's ALSA driver hands the sink a period of 1024 frames each 10 ms of its
+    background thread: one player buffer (4096 frames) every 40 ms, a tick's time, so the
+    capture's buffers are a clock of their own. The game renders a buffer on a tick that finds a half of the
+    stream free, at that tick's volume; a half it did not refill in time is played again.
+    So every new buffer after Escape holds a whole number of 75ths, fewer than the one
+    before, and they fall by one for each buffer of the sink's clock."""
+    music = [b for b in buffers if b.song >= 0 and b.gain > 4 * b.sigma]
+    before = [b for b in music if ring <= b.offset < esc]
+    if not check(len(before) >= 15, "the music before Escape found in the capture (%d buffers)"
+                 % len(before)):
+        return
+    full = statistics.median(b.gain for b in before)
+
+    def n(b):
+        return END_COUNTDOWN * b.gain / full
+
+    def n_sigma(b):
+        return END_COUNTDOWN * b.sigma / full
+
+    steady = [b for b in before if n_sigma(b) < 0.1]
+    check(len(steady) >= 15 and all(abs(n(b) - END_COUNTDOWN) < 0.25 for b in steady),
+          "the music keeps its level up to Escape (%d clean buffers, %.2f..%.2f 75ths)"
+          % (len(steady), min(map(n, steady), default=0), max(map(n, steady), default=0)))
+    # Each song buffer once, where the sink first took it; the fade from the first one below
+    # full level on, up to the silence where the player stopped.
+    new, seen = [], set()
+    for b in buffers:
+        if b.song < 0 and new and n(new[-1]) < END_COUNTDOWN - 0.5:
+            break
+        if b in music and b.offset >= esc and b.song not in seen:
+            new.append(b)
+        seen.add(b.song)
+    first = next((i for i, b in enumerate(new) if n(b) < END_COUNTDOWN - 0.5), None)
+    fade = new[first:] if first is not None else []
+    print("the fade, 75ths at the sink's buffer: %s"
+          % " ".join("%.1f@%d" % (n(b), b.index) for b in fade))
+    if fade:
+        print("then: %s" % " ".join("%.1f+-%.1f@%d(song %d)" % (n(b), n_sigma(b), b.index, b.song)
+                                    for b in buffers if fade[-1].index < b.index)[:400])
+    if not check(len(fade) >= 10, "the music fades after Escape (%d buffers below full level)"
+                 % len(fade)):
+        return
+    # Whole 75ths: a buffer with a sound effect over it is measured less exactly; the test
+    # holds those it measures to a tenth of a step.
+    exact = [b for b in fade if n_sigma(b) < 0.05]
+    worst = max((abs(n(b) - round(n(b))) for b in exact), default=1)
+    check(len(exact) >= 10 and worst < 0.2,
+          "each buffer of the fade is played at a whole number of 75ths (%d measured, off by "
+          "%.2f at most)" % (len(exact), worst))
+    steps = [round(n(b)) for b in fade if n_sigma(b) < 0.25]
+    check(all(b < a for a, b in zip(steps, steps[1:])),
+          "the fade falls from buffer to buffer, never holds or rises")
+    # The fall per buffer of the sink's clock: the median slope over all pairs, which one
+    # stall of the game or the sink does not move.
+    slopes = sorted((n(b) - n(a)) / (b.index - a.index)
+                    for i, a in enumerate(fade) for b in fade[i + 1:])
+    slope = -statistics.median(slopes)
+    check(0.87 < slope < 1.15, "the fade falls one 75th a tick (%.3f per buffer)" % slope)
+    last = n(fade[-1])
+    check(last < 6, "the fade ends near silence (%.1f 75ths in the last buffer with music)" % last)
 
 
 # ---- A game with the music on ----
@@ -53,33 +127,17 @@ with Game(build, sound="file") as g:
     check(cl / cr < 1.08, "the music alone is balanced (L/R %.2f)" % (cl / cr))
     check(fl / fr > 1.12, "the left cannon's shots tip the balance left (L/R %.2f)" % (fl / fr))
     ring = wait_growth(g, 0.5)  # let the last shot ring out
-    before = rms(g, ring, wait_growth(g, 1.0))
+    wait_growth(g, 2.0)  # the level before Escape: some twenty of the player's buffers
 
     # Escape: the music fades over the 3-second countdown until the player stops.
     esc = size(g)
     # The game reads the key's state once a tick: hold it long enough to be seen.
     g._x("xdotool", "keydown", "Escape", "sleep", "0.3", "keyup", "Escape")
     g.wait_for_log("b) DUMB plyr:", timeout=30)
-    stopped = size(g)
-    n = 12
-    part = (stopped - esc) // n // FRAME * FRAME
-    parts = [rms(g, esc + i * part, esc + (i + 1) * part) for i in range(n)]
-    print("music before Escape RMS %.0f; %.1f s captured over the countdown, in twelfths: %s"
-          % (before, (stopped - esc) / FRAME / RATE, " ".join("%.0f" % p for p in parts)))
-    # The game sets each tick's volume on the player, but what the sink takes was rendered a
-    # buffer or two earlier, and how far ahead the sink runs differs from machine to machine:
-    # the last twelfth still holds some of the louder ticks before it (a tenth to a sixth of
-    # the level before Escape has been seen). Without a fade it stays near the full level.
-    check(parts[-1] < 0.25 * before, "near silence at the end (%.0f against %.0f)"
-          % (parts[-1], before))
-    half = n // 2
-    # The music's own swells ride on the fade and can lift one twelfth over the one before,
-    # so the fall is followed in sixths.
-    sixths = [(parts[i] + parts[i + 1]) / 2 for i in range(0, n, 2)]
-    check(all(sixths[i + 1] < sixths[i] for i in range(len(sixths) // 2 - 1, len(sixths) - 1)),
-          "the level falls through the second half of the countdown")
-    check(sum(parts[half:]) < 0.6 * sum(parts[:half]), "the second half is much quieter")
     g.wait_for_log("c) DUMB plyr: 0 | DUMB duh: 0", timeout=10)
+    # The player has stopped; what the sink took before is in the file once it has written on.
+    wait_growth(g, 0.5)
+    check_fade(music_buffers(g, build), ring, esc)
     check(len(music_lines(g)) == 3, "lines a, b and c once each")
     g.quit(timeout=60)
 
