@@ -100,15 +100,15 @@ bool fullscreenWanted(int card) {
     return !windowedDriver(configured);
 }
 
-// The depth the window is opened in: the display's own when it shows true colour, so that the
-// X server takes the window's pixels as they are and the game's copy looks each game colour up
-// once; the pictures' 8 bits otherwise, which the driver converts for the display.
 // Allegro's X11 parts take the player's locale (for the input method); the numbers the game
 // prints (log, standard output, debug overlay) must read the same in every locale.
 void keepNumbersPlain() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+// The depth the window is opened in: the display's own when it shows true colour, so that the
+// X server takes the window's pixels as they are and the game's copy looks each game colour up
+// once; the pictures' 8 bits otherwise, which the driver converts for the display.
 int windowDepth(int pictureDepth) {
     const int desktop = desktop_color_depth();
     return desktop == 24 || desktop == 32 ? 32 : pictureDepth;
