@@ -800,19 +800,16 @@ class Game:
     def capture(self):
         """The 640x480 game picture as an Image: at a larger scale, the first pixel of every
         block."""
-        img = self.capture_window()
-        s = self.scale
-        if s == 1:
-            return img
-        return img.every(s)
+        return self._window_picture(self.scale)
 
-    def _grab(self, x, y, w, h):
-        """The box of the screen as an Image read in this process, or None where import must
-        do it (another pixel format, or an X server not our own)."""
+    def _grab(self, x, y, w, h, step=1):
+        """The box of the screen as an Image read in this process (every step-th pixel of every
+        step-th row), or None where import must do it (another pixel format, or an X server not
+        our own)."""
         screen = self._screen_connection()
         if screen is None:
             return None
-        got = screen.grab(x, y, w, h)
+        got = screen.grab(x, y, w, h, step)
         return Image(*got) if got else None
 
     def _screen_connection(self):
@@ -826,15 +823,19 @@ class Game:
 
     def capture_window(self):
         """The game picture as the window shows it, (640 x 480) x scale."""
+        return self._window_picture(1)
+
+    def _window_picture(self, step):
         ox, oy = self.offset
         s = self.scale
-        img = self._grab(ox, oy, GAME_W * s, GAME_H * s)
+        img = self._grab(ox, oy, GAME_W * s, GAME_H * s, step)
         if img:
             return img
         blob = self._x("import", "-window", "root", "-crop",
                        "%dx%d+%d+%d" % (GAME_W * s, GAME_H * s, ox, oy), "+repage", "-depth",
                        "8", "ppm:-", timeout=30)
-        return Image.from_ppm(blob)
+        img = Image.from_ppm(blob)
+        return img if step == 1 else img.every(step)
 
     def wait_for_picture(self, min_colours=3, timeout=20):
         """Waits until the game picture shows at least min_colours colours; returns it."""

@@ -81,7 +81,9 @@ class Screen:
         survive_loss(self.dpy)
         self.root = self.x11.XDefaultRootWindow(self.dpy)
 
-    def grab(self, x, y, w, h):
+    def grab(self, x, y, w, h, step=1):
+        """With step > 1, only every step-th pixel of every step-th row, from the top left: the
+        picture of a scaled window at the game's own size, without converting what it drops."""
         if self.dpy in _lost_displays:
             raise OSError("the X server went away")
         img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, ALL_PLANES, Z_PIXMAP)
@@ -92,13 +94,15 @@ class Screen:
             if (i.bits_per_pixel != 32 or i.byte_order != 0 or i.red_mask != 0xFF0000
                     or i.green_mask != 0xFF00 or i.blue_mask != 0xFF):
                 return None
+            per_line = i.bytes_per_line // 4
             raw = ctypes.string_at(i.data, i.bytes_per_line * h)
         finally:
             self.x11.XDestroyImage(img)
-        line = w * 4
-        if i.bytes_per_line != line:
-            raw = b"".join(raw[r * i.bytes_per_line:r * i.bytes_per_line + line]
-                           for r in range(h))
+        if step > 1 or per_line != w:
+            words = memoryview(raw).cast("I")
+            raw = b"".join(words[r * per_line:r * per_line + w:step].tobytes()
+                           for r in range(0, h, step))
+            w, h = len(range(0, w, step)), len(range(0, h, step))
         rgb = bytearray(w * h * 3)
         rgb[0::3] = raw[2::4]
         rgb[1::3] = raw[1::4]
