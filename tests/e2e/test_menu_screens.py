@@ -29,13 +29,22 @@ def near(a, b):
 
 def count_near(img, colour, box, skip=None):
     x1, y1, x2, y2 = box
+    img.pixel(x1, y1), img.pixel(x2, y2)  # a box reaching outside is an error
+    codes, w = img.codes(), img.width
+    # Each colour of the picture judged once; skip asked only of the pixels found.
+    wanted = [c for c in set(codes) if near(img.rgb(c), colour)]
     n = 0
     for y in range(y1, y2 + 1):
-        for x in range(x1, x2 + 1):
-            if skip and skip(x, y):
-                continue
-            if near(img.pixel(x, y), colour):
-                n += 1
+        row = codes[y * w + x1:y * w + x2 + 1].tolist()
+        for c in wanted:
+            x = -1
+            while True:
+                try:
+                    x = row.index(c, x + 1)
+                except ValueError:
+                    break
+                if not (skip and skip(x1 + x, y)):
+                    n += 1
     return n
 
 
