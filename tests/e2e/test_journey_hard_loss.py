@@ -7,6 +7,7 @@ Checked in F12 frame dumps (the building, the cannon, the heads-up score, the me
 screen (the name entry and the table), in DEBUG.TXT (music started and stopped around the game,
 the table loaded and saved) and in TOPTEN2.DAT."""
 # e2e-timeout: 600
+import functools
 import operator
 import os
 import struct
@@ -28,11 +29,19 @@ NAME = "Drilled"
 END_TICKS = 75  # from the loss to the end of the game
 
 
-def shown_share(dump, obj, left, top):
-    """Share of the opaque pixels of a datafile picture that a dump shows at (left, top)."""
+@functools.lru_cache(maxsize=None)
+def opaque(obj, left, top, mirrored):
+    """Where in a dump the opaque pixels of a datafile picture at (left, top) lie, and their
+    colours; mirrored, the picture flipped left to right."""
     w, h, rows = data.bitmaps[obj]
-    pixels = [(x, y, rows[y][x]) for y in range(h) for x in range(w) if rows[y][x]]
-    return sum(1 for x, y, c in pixels if dump.at(left + x, top + y) == c) / len(pixels)
+    return [((top + y) * W + left + x, rows[y][w - 1 - x if mirrored else x])
+            for y in range(h) for x in range(w) if rows[y][w - 1 - x if mirrored else x]]
+
+
+def shown_share(dump, obj, left, top, mirrored=False):
+    """Share of the opaque pixels of a datafile picture that a dump shows at (left, top)."""
+    pixels, d = opaque(obj, left, top, mirrored), dump.data
+    return sum(1 for i, c in pixels if d[i] == c) / len(pixels)
 
 
 def building1_down(dump):
@@ -103,7 +112,9 @@ with Game(build, windowed=True, sound="file") as g, Texts(build) as texts:
         g.key("1")
         first = request_dump(g, timeout=20)
         check(shown_share(first, BODY, 0, 280) > 0.95, "left cannon body not shown at the start")
-        check(shown_share(first, BODY, 614 - 14, 280) < 0.5, "right cannon shown on hard")
+        # The right cannon's body is the left one's mirrored.
+        check(shown_share(first, BODY, 614 - 14, 280, mirrored=True) < 0.5,
+              "right cannon shown on hard")
         check(not building1_down(first), "building 1 missing at the start")
 
         # Let the saucers flatten building 1: from then on they drop drill bombs over it.
