@@ -11,7 +11,7 @@ import time
 
 from harness import Checks, Game, HarnessError, build_dir_from_argv
 from indexed_png import read_indexed_png
-from journey import Datafile, leave_after_game, request_dump
+from journey import Datafile, enter_menu, leave_after_game, request_dump, wait_capture
 
 build = os.path.abspath(build_dir_from_argv())
 check = Checks()
@@ -91,15 +91,13 @@ def title_shown(img):
 
 
 with Game(build, windowed=True, sound=False) as g:
-    g.wait_for_log("Datafiles ready.", timeout=60)
-    g.wait_window()
-    deadline = time.time() + 20
-    while not title_shown(g.capture()):
-        if time.time() > deadline:
-            check(False, "English menu not shown")
-            break
-        g.key("2")
-        time.sleep(0.3)
+    # English with the key 2, pressed once, when the language screen is up (a 2 pressed again
+    # in the menu changes the difficulty).
+    enter_menu(g)
+    try:
+        wait_capture(g, title_shown, "the English menu", timeout=20)
+    except HarnessError as e:
+        check(False, str(e))
     g.key("1")
     g.move(320, 150)
 
