@@ -4,9 +4,11 @@
         g.wait_for_log("Startup successful.")
 
 The game's folder is a temporary copy of the zip's (zarnok.exe beside the datafile, so it is a
-portable install and keeps its files there), its allegro.cfg asks for DirectX's window, and
-each game has a Wine prefix of its own: the template made once by scripts/windows/build.sh,
-hard-linked (its registry files copied, as Wine rewrites them), so a test starts in seconds.
+portable install and keeps its files there), its allegro.cfg asks for DirectX's window and,
+as the allegro.cfg zarnok.exe writes for its players does, pacing (ZARNOK_E2E_PACING=0 leaves
+it out, as for the Linux games), and each game has a Wine prefix of its own: the template
+made once by scripts/windows/build.sh, hard-linked (its registry files copied, as Wine
+rewrites them), so a test starts in seconds.
 The Wine window is placed where Wine puts it (centred): its offset is read from X.
 """
 import os
@@ -53,6 +55,8 @@ class WineGame(Game):
             os.chmod(self.workdir, 0o755)
             with open(cfg, "w") as f:
                 f.write("[graphics]\r\ngfx_card = %s\r\n" % ("DXWN" if self.windowed else "DXAC"))
+                if os.environ.get("ZARNOK_E2E_PACING", "1") != "0":
+                    f.write("[zarnok]\r\npacing = 1\r\n")
             if self.readonly:
                 os.chmod(cfg, 0o644)
                 os.chmod(self.workdir, 0o555)
@@ -85,6 +89,12 @@ class WineGame(Game):
         env["WINEPREFIX"] = self.prefix
         env["WINEDEBUG"] = "-all"
         env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
+        # The DirectDraw window is drawn through OpenGL, on Xvfb by Mesa's llvmpipe. Wine's
+        # command-stream thread spins waiting for work between frames and llvmpipe wakes a
+        # thread a core for each small frame: a paced replay took 1.2 cores under Wine for
+        # what one thread draws in 0.2 of one. Both draw the same pictures.
+        env["WINE_D3D_CONFIG"] = "csmt=0"
+        env["LP_NUM_THREADS"] = "0"
         return env
 
     def command(self):
