@@ -74,16 +74,17 @@ def check_fade(buffers, ring, esc):
     if not check(len(fade) >= 10, "the music fades after Escape (%d buffers below full level)"
                  % len(fade)):
         return
-    # Whole 75ths: a buffer with a sound effect over it is measured less exactly, and the last
-    # 75th is a few steps of the 16-bit samples, rounded twice (the player's and the mixer's):
-    # 0.7 to 1.1 75ths have been measured for it. The test holds the buffers from 2 75ths up
-    # that it measures to a tenth of a step.
-    exact = [b for b in fade if n_sigma(b) < 0.05 and n(b) > 1.5]
+    # Each step, in the buffers measured exactly: a sound effect over a buffer moves its fit
+    # more than its residual tells (up to five sigmas have been seen), so those without one;
+    # and not the buffer the player stopped within, measured over its first frames only, where
+    # DUMB still smooths the step from the buffer before (its 1 75th has measured 0.94 over
+    # 1024 frames, as rendered here).
+    exact = [b for b in fade[:-1] if n_sigma(b) < 0.03]
     worst = max((abs(n(b) - round(n(b))) for b in exact), default=1)
     check(len(exact) >= 10 and worst < 0.2,
           "each buffer of the fade is played at a whole number of 75ths (%d measured, off by "
           "%.2f at most)" % (len(exact), worst))
-    steps = [round(n(b)) for b in fade if n_sigma(b) < 0.25]
+    steps = [round(n(b)) for b in exact]
     check(all(b < a for a, b in zip(steps, steps[1:])),
           "the fade falls from buffer to buffer, never holds or rises")
     # The fall per buffer of the sink's clock: the median slope over all pairs, which one
