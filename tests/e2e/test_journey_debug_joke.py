@@ -3,10 +3,11 @@ the menu marks both; in the game's F12 dump the debug overlay shows its text row
 aiming lines from the cannons to the crosshair; shells fired upward in joke mode come down
 again in an arc instead of flying straight off the screen."""
 import os
+import time
 
 from harness import Checks, Game, HarnessError, build_dir_from_argv
-from journey import (BUILTIN, Datafile, Texts, english_menu, leave_after_game,
-                     request_dump, shell_moves, wait_capture, wait_dump)
+from journey import (BUILTIN, HOLD, RELOAD, Datafile, Texts, click, english_menu,
+                     leave_after_game, request_dump, shell_moves, wait_capture, wait_dump)
 
 build = build_dir_from_argv()
 check = Checks()
@@ -60,10 +61,13 @@ with Game(build, windowed=True, sound=False) as g, Texts(build) as texts:
         # Joke mode: shells fired steeply upward turn and fall. Flying straight they would only
         # ever climb, and leave through the top edge.
         shell_colours = data.colours(SHELL_FRAMES) - {15}
-        ox, oy = g.offset
         for shot in range(3):
-            g._x("xdotool", "mousemove", str(120 + ox), str(40 + oy), "mousedown", "1", "sleep",
-                 "0.07", "mouseup", "1", "mousemove", str(600 + ox), str(20 + oy), "sleep", "0.5")
+            # Each press held until the game has looked at it, so that a tick sees it however
+            # busy the machine; then the crosshair aside, and on purpose a cannon's reload time
+            # (12 ticks) on the clock before the next: the three shells are followed together.
+            click(g, 120, 40, hold=HOLD)
+            g.move(600, 20)
+            time.sleep(RELOAD)
         # (The cannon's own body, left of x 60, has the shells' colours too.)
         moves, seen = shell_moves(g, shell_colours, (60, 0, 320, 278), 3.0)
         print("shell moves:", moves)
