@@ -34,10 +34,10 @@ def check_fade(buffers, ring, esc):
 
     Allegro's ALSA driver hands the sink a period of 1024 frames each 10 ms of its
     background thread: one player buffer (4096 frames) every 40 ms, a tick's time, so the
-    capture's buffers are a clock of their own. The game renders a buffer on a tick that finds a half of the
-    stream free, at that tick's volume; a half it did not refill in time is played again.
-    So every new buffer after Escape holds a whole number of 75ths, fewer than the one
-    before, and they fall by one for each buffer of the sink's clock."""
+    capture's buffers are a clock of their own. The game renders a buffer on a tick that
+    finds a half of the stream free, at that tick's volume; a half it did not refill in time
+    is played again. So every new buffer after Escape holds a whole number of 75ths, fewer
+    than the one before, and they fall by one for each buffer of the sink's clock."""
     music = [b for b in buffers if b.song >= 0 and b.gain > 4 * b.sigma]
     before = [b for b in music if ring <= b.offset < esc]
     if not check(len(before) >= 15, "the music before Escape found in the capture (%d buffers)"
@@ -64,7 +64,10 @@ def check_fade(buffers, ring, esc):
         if b in music and b.offset >= esc and b.song not in seen:
             new.append(b)
         seen.add(b.song)
-    first = next((i for i, b in enumerate(new) if n(b) < END_COUNTDOWN - 0.5), None)
+    # (A sound effect can pull a buffer's fit below full level; the fade starts at a buffer
+    # measured exactly.)
+    first = next((i for i, b in enumerate(new)
+                  if n(b) < END_COUNTDOWN - 0.5 and n_sigma(b) < 0.03), None)
     fade = new[first:] if first is not None else []
     print("the fade, 75ths at the sink's buffer: %s"
           % " ".join("%.1f@%d" % (n(b), b.index) for b in fade))
