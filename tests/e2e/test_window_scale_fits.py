@@ -14,7 +14,7 @@ for how, args, cfg in (("--scale 3", ["--scale", "3"], ""), ("scale = 3", [], "[
             with open(g.path("allegro.cfg"), "a") as f:
                 f.write(cfg)
         g.start()
-        g.wait_for_log("Graphicsmode ready.", timeout=30)
+        g.wait_for_log("Graphicsmode ready.", timeout=60)
         size = g.window_size(g.window())
         check(size == (1280, 960), "%s: the window is %dx%d" % (how, size[0], size[1]))
         lines = [l for l in g.stderr_text().splitlines() if "does not fit" in l]

@@ -47,19 +47,25 @@ with WineGame(build, win_dir, windowed=True, datafile="missing") as g:
     # titled Zarnok) until the player closes it.
     env = dict(os.environ, DISPLAY=g.display)
     # Wine opens the box well after the log's last row on a busy machine (over 30 s seen).
+    # A window seen small may be the game's own on its way out: a window gone before it takes the
+    # focus is looked for again.
     deadline = time.time() + 60
     box = None
     while box is None and time.time() < deadline:
         for wid in subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zarnok$"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                   env=env).stdout.split():
-            if g.window_size(wid.decode())[0] < 640:
-                box = wid.decode()
+            try:
+                if g.window_size(wid.decode())[0] < 640:
+                    g._x("xdotool", "windowfocus", "--sync", wid.decode())
+                    box = wid.decode()
+                    break
+            except HarnessError:
+                pass
         time.sleep(0.3)
     check(box, "no message box titled Zarnok")
     check(g.running(), "the game ended before its message was read")
     if box:
-        g._x("xdotool", "windowfocus", "--sync", box)
         g.key("Return")
     try:
         status = g.wait_exit(30)
