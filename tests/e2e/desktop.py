@@ -27,11 +27,21 @@ def start_window_manager(display, home):
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10).stdout
         if b"window id" in out:
-            return proc
+            break
         if proc.poll() is not None or time.time() > deadline:
             proc.kill()
             raise HarnessError("openbox did not start")
         time.sleep(0.1)
+    # Openbox names itself early in its start: a window mapped before it has finished starting
+    # can stay unmapped for good (Allegro then waits for the game's window for ever; on two busy
+    # cores one start in 24 hung so). So it is ready once it has mapped a window of ours.
+    left = 20
+    r = subprocess.run(["/usr/bin/python3", "-c", _MAP_PROBE, display, str(left)], env=env,
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=left + 10)
+    if r.returncode != 0:
+        proc.kill()
+        raise HarnessError("openbox mapped no window: %s" % r.stdout.decode(errors="replace"))
+    return proc
 
 
 def managed_window(g, timeout=60):
@@ -73,6 +83,28 @@ def close_window(g, wid):
 
 
 # Debian's Python with python3-xlib (the interpreter running the tests may be another one).
+# A small window mapped until the window manager shows it (asked again each second), then gone.
+_MAP_PROBE = """
+import sys, time
+from Xlib import X, display
+d = display.Display(sys.argv[1])
+deadline = time.time() + float(sys.argv[2])
+w = d.screen().root.create_window(0, 0, 16, 16, 0, X.CopyFromParent)
+while True:
+    w.map()
+    d.sync()
+    asked = time.time()
+    while time.time() < asked + 1:
+        if w.get_attributes().map_state == X.IsViewable:
+            w.destroy()
+            d.sync()
+            sys.exit(0)
+        time.sleep(0.01)
+    if time.time() > deadline:
+        sys.exit("not shown")
+    w.unmap()
+"""
+
 _GRAB_PROBE = """
 import sys
 from Xlib import X, display
