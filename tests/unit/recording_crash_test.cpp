@@ -55,11 +55,16 @@ TEST(RecordingCrash, KilledSaveLeavesTheOldOrTheNewRecordingAndNeverTheTable) {
 
     std::mt19937 rng(99);
     std::uniform_int_distribution<long> delay(0, 2 * saveMicros + 200);
+    // Sixty kills, and more until one has cut a save: under emulation on a busy machine the
+    // parts of a save that write its temporary file are a small share of it, and sixty kills
+    // once missed them all.
     constexpr int kills = 60;
+    constexpr int mostKills = 600;
     int seen[2] = {0, 0};
     int strayTemps = 0;
+    int k = 0;
     static Recording check;
-    for (int k = 0; k < kills; ++k) {
+    for (; k < kills || (strayTemps == 0 && k < mostKills); ++k) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
@@ -88,7 +93,7 @@ TEST(RecordingCrash, KilledSaveLeavesTheOldOrTheNewRecordingAndNeverTheTable) {
             }
     }
     std::printf("one recording save ~%ld us; %d kills: old %d, new %d, cut mid-save %d\n",
-                saveMicros, kills, seen[0], seen[1], strayTemps);
+                saveMicros, k, seen[0], seen[1], strayTemps);
     EXPECT_GT(strayTemps, 0) << "kills must land inside saves, or this proved nothing";
 }
 
