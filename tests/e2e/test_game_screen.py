@@ -105,6 +105,7 @@ with Game(build, windowed=True, sound=False) as g:
     shot = take_shot(g, 20)
     if not check(shot is not None, "no shot.raw after F12 in the game"):
         sys.exit(1)
+    start_shot = shot
     check(len(shot) == W * H, "shot.raw holds %d bytes" % len(shot))
 
     # The first saucer comes about four seconds after the start.
@@ -158,9 +159,11 @@ with Game(build, windowed=True, sound=False) as g:
                    for x, y in ground_points)
     check(left_ok > 0.98 * len(ground_points), "left half of the ground not in place")
     check(right_ok > 0.98 * len(ground_points), "right half of the ground not mirrored")
-    # A bomb or debris may have touched a storey by now, so most, not all, must be intact.
+    # The storeys as the game started: later the paced game runs on while the harness looks for
+    # a saucer, longer on a busy machine, and its bombs fall. Most, not all, must be intact, as
+    # a bomb may already have fallen.
     storeys = [(b, i) for b, floors in enumerate(START_FLOORS) for i in range(floors)]
-    intact = sum(picture_at(picture, OBJ_TOP_STOREY if i == START_FLOORS[b] - 1 else OBJ_STOREY,
+    intact = sum(picture_at(start_shot, OBJ_TOP_STOREY if i == START_FLOORS[b] - 1 else OBJ_STOREY,
                             BUILDING_X[b], 411 - i * 20, tolerance=10) for b, i in storeys)
     check(intact >= len(storeys) - 3, "only %d of %d storeys in place" % (intact, len(storeys)))
 
