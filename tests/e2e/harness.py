@@ -107,13 +107,16 @@ class Image:
         return sum(codes[y * w + x1:y * w + x2 + 1].tolist().count(want)
                    for y in range(y1, y2 + 1))
 
+    def _same_size(self, other):
+        if (self.width, self.height) != (other.width, other.height):
+            raise ValueError("pictures of %dx%d and %dx%d" % (self.width, self.height,
+                                                              other.width, other.height))
+
     def far_from(self, other, slack=(0, 0, 0), skip=None):
         """The positions (x, y) where a channel of this picture is further from the same pixel
         of `other` (a picture of the same size) than slack (r, g, b) allows, leaving out those
         where skip(x, y) holds. Each distinct pair of colours is judged once."""
-        if (self.width, self.height) != (other.width, other.height):
-            raise ValueError("pictures of %dx%d and %dx%d" % (self.width, self.height,
-                                                              other.width, other.height))
+        self._same_size(other)
         far = {(a, b) for a, b in set(zip(self.codes(), other.codes()))
                if any(abs(p - q) > d for p, q, d in zip(self.rgb(a), self.rgb(b), slack))}
         if not far:
@@ -125,9 +128,7 @@ class Image:
 
     def differing(self, other):
         """How many pixels differ from those of `other`, a picture of the same size."""
-        if (self.width, self.height) != (other.width, other.height):
-            raise ValueError("pictures of %dx%d and %dx%d" % (self.width, self.height,
-                                                              other.width, other.height))
+        self._same_size(other)
         if self.data == other.data:
             return 0
         return sum(map(operator.ne, self.codes(), other.codes()))
